@@ -1,0 +1,205 @@
+#include "text/line_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/kanji.h"
+
+namespace text {
+namespace {
+
+constexpr int kTab = 0x09;
+constexpr int kBackspace = 0x08;
+constexpr int kLineFeed = 0x0A;
+constexpr int kFormFeed = 0x0C;
+constexpr int kCarriageReturn = 0x0D;
+constexpr int kCtrlZ = 0x1A;
+constexpr int kEscape = 0x1B;
+constexpr std::size_t kPrefixSize = 6;  // "0001: "
+
+}  // namespace
+
+void LineReader::reset_line_reader() {
+  const job::JobSettings& settings = job_.settings;
+  text_start_ = settings.line_numbers ? kPrefixSize : 0;
+  line_width_ = job_.geometry.chars_per_line - (settings.line_numbers ? 6 : 0);
+  line_number_ = 1;
+  at_line_start_ = true;
+  tab_carry_ = 0;
+  // A plain byte is a one-column character with no meaning to the reader or to the input's
+  // text-mode translation.
+  const LeadClassifier classify = lead_classifier(settings.kanji_code);
+  const bool jis = settings.kanji_code == job::KanjiCode::JIS;
+  for (int c = 0; c < 256; ++c) {
+    bool plain = c != kTab && c != kBackspace && c != kLineFeed && c != kFormFeed &&
+                 c != kCarriageReturn && c != kCtrlZ && !(jis && c == kEscape);
+    if (plain && !jis) {
+      bool unused = false;
+      plain = classify(static_cast<unsigned char>(c), unused, job_.input) == SINGLE;
+    }
+    plain_[c] = plain;
+  }
+}
+
+void LineReader::store_shift(std::size_t& pos, const char* code, std::size_t size) {
+  // A shift code directly after another one replaces it.
+  if (item_count_ > 0 && items_[item_count_ - 1].end == pos &&
+      items_[item_count_ - 1].columns == 0) {
+    pos -= items_[--item_count_].size;
+  }
+  std::memcpy(job_.line_buffer.bytes + pos, code, size);
+  pos += size;
+  items_[item_count_++] = {static_cast<uint16_t>(pos), static_cast<uint8_t>(size), 0};
+}
+
+void LineReader::backspace(std::size_t& pos, int32_t& columns) {
+  if (item_count_ > 0 && items_[item_count_ - 1].end == pos) {
+    const Item& last = items_[item_count_ - 1];
+    if (last.columns == 0) return;  // never step into a shift code
+    pos -= last.size;
+    columns -= last.columns;
+    --item_count_;
+  } else if (pos > text_start_) {
+    --pos;
+    --columns;
+  }
+}
+
+bool LineReader::end_at_input_end(std::size_t pos, int32_t columns) {
+  if (columns > 0) return finish(pos);
+  job_.line_buffer.length = 0;
+  job_.line_buffer.bytes[0] = 0;
+  return false;
+}
+
+bool LineReader::read_line() {
+  const job::JobSettings& settings = job_.settings;
+  job::InputStream& input = job_.input;
+  unsigned char* const line = job_.line_buffer.bytes;
+  const LeadClassifier classify = lead_classifier(settings.kanji_code);
+  const bool jis = settings.kanji_code == job::KanjiCode::JIS;
+
+  if (line_number_ > 9999) line_number_ -= 10000;
+  if (settings.line_numbers) {
+    if (at_line_start_) {
+      const int32_t n = line_number_;
+      line[0] = static_cast<unsigned char>('0' + n / 1000);
+      line[1] = static_cast<unsigned char>('0' + n / 100 % 10);
+      line[2] = static_cast<unsigned char>('0' + n / 10 % 10);
+      line[3] = static_cast<unsigned char>('0' + n % 10);
+      line[4] = ':';
+      line[5] = ' ';
+    } else {
+      std::memset(line, ' ', kPrefixSize);
+    }
+  }
+  std::size_t pos = text_start_;
+  std::memset(line + pos, ' ', static_cast<std::size_t>(tab_carry_));
+  pos += static_cast<std::size_t>(tab_carry_);
+  int32_t columns = tab_carry_;
+  tab_carry_ = 0;
+  at_line_start_ = false;
+  item_count_ = 0;
+
+  while (columns < line_width_) {
+    if (pos >= kLineByteLimit) break;
+
+    // Runs of plain one-column bytes are copied straight from the input's buffer.
+    if (!(jis && job_.kanji_in)) {
+      const auto run = input.buffered();
+      const std::size_t room = std::min(static_cast<std::size_t>(line_width_ - columns),
+                                        kLineByteLimit - pos);
+      const std::size_t limit = std::min(room, run.size());
+      std::size_t n = 0;
+      while (n < limit && plain_[run[n]]) ++n;
+      if (n > 0) {
+        std::memcpy(line + pos, run.data(), n);
+        input.consume(n);
+        pos += n;
+        columns += static_cast<int32_t>(n);
+        continue;
+      }
+    }
+
+    const int c = input.get();
+    switch (c) {
+      case job::InputStream::END:
+        return end_at_input_end(pos, columns);
+      case kLineFeed:
+        ++line_number_;
+        at_line_start_ = true;
+        return finish(pos);
+      case kFormFeed:
+        at_line_start_ = true;
+        if (pos > text_start_) {
+          // The form feed comes back as the next call's form-feed line.
+          input.unget(c);
+          return finish(pos);
+        }
+        line[pos++] = printer::FF;
+        {
+          const int next = input.get();
+          if (next == kLineFeed) {
+            ++line_number_;
+          } else {
+            input.unget(next);
+          }
+        }
+        return finish(pos);
+      case kTab:
+        do {
+          line[pos++] = ' ';
+          ++columns;
+        } while (columns % settings.tab_width != 0 && columns < line_width_);
+        if (columns % settings.tab_width != 0) {
+          tab_carry_ = settings.tab_width - columns % settings.tab_width;
+        }
+        break;
+      case kBackspace:
+        backspace(pos, columns);
+        break;
+      default: {
+        const auto byte = static_cast<unsigned char>(c);
+        const ByteClass kind = classify(byte, job_.kanji_in, input);
+        if (kind == SINGLE) {
+          line[pos++] = byte;
+          ++columns;
+        } else if (kind == PAIR_NARROW || kind == PAIR_WIDE) {
+          const int32_t width = kind == PAIR_WIDE ? 2 : 1;
+          if (columns + width > line_width_) {
+            // The character opens the continuation line whole.
+            input.unget(c);
+            return finish(pos);
+          }
+          const int trail = input.get();
+          // A lead byte with nothing after it is dropped; it would swallow a printer byte.
+          if (trail == job::InputStream::END) return end_at_input_end(pos, columns);
+          line[pos] = byte;
+          line[pos + 1] = static_cast<unsigned char>(trail);
+          pos += 2;
+          columns += width;
+          items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};
+        } else if (kind == KANJI_IN) {
+          store_shift(pos, "\x1bn", 2);
+        } else {
+          store_shift(pos, "\x0f", 1);
+        }
+      }
+    }
+  }
+
+  // A full line. A line feed right after it belongs to it; anything else starts the
+  // continuation line. Owed tab spaces only go to a continuation of the same source line.
+  finish(pos);
+  const int next = input.get();
+  if (next == kLineFeed) {
+    ++line_number_;
+    at_line_start_ = true;
+  } else {
+    input.unget(next);
+  }
+  if (next == kLineFeed || next == kFormFeed || next == job::InputStream::END) tab_carry_ = 0;
+  return true;
+}
+
+}  // namespace text

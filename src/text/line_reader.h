@@ -1,0 +1,59 @@
+// The line reader: cuts the input of a text job into printed lines in line_buffer, expanding
+// tabs, applying backspaces, wrapping wide lines, marking form feeds and numbering lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "job/job.h"
+
+namespace text {
+
+// A line that holds this many bytes ends before the next byte is read, so that no input can
+// overrun line_buffer (a tab adds at most 32 bytes, anything else at most 2).
+inline constexpr std::size_t kLineByteLimit = 990;
+
+class LineReader {
+ public:
+  explicit LineReader(job::Job& job) : job_(job) {}
+
+  // Starts a job: line 1, no carried tab, the width from the page geometry.
+  void reset_line_reader();
+  // Replaces the text width that reset_line_reader took from the geometry.
+  void set_line_width(int32_t width) { line_width_ = width; }
+
+  // Builds the next printed line in line_buffer; false when the input is exhausted.
+  bool read_line();
+
+  int32_t line_number() const { return line_number_; }
+
+ private:
+  // A stored multi-byte character or shift code, so that a backspace removes it whole and
+  // shift codes do not pile up.
+  struct Item {
+    uint16_t end;      // offset just past the item in line_buffer
+    uint8_t size;      // bytes
+    uint8_t columns;   // 0 for a shift code
+  };
+
+  void store_shift(std::size_t& pos, const char* code, std::size_t size);
+  void backspace(std::size_t& pos, int32_t& columns);
+  bool end_at_input_end(std::size_t pos, int32_t columns);
+  bool finish(std::size_t pos) {
+    job_.line_buffer.bytes[pos] = 0;
+    job_.line_buffer.length = pos;
+    return true;
+  }
+
+  job::Job& job_;
+  std::size_t text_start_ = 0;  // 0, or 6 with line numbers
+  int32_t line_width_ = 0;      // columns for the text
+  int32_t line_number_ = 1;
+  bool at_line_start_ = true;
+  int32_t tab_carry_ = 0;       // spaces a tab still owes to the continuation line
+  bool plain_[256] = {};        // bytes that may be copied in runs outside a kanji run
+  Item items_[kLineByteLimit + 8] = {};
+  std::size_t item_count_ = 0;
+};
+
+}  // namespace text
