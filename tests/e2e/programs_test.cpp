@@ -1,0 +1,164 @@
+// The two programs as a user meets them: command lines, files, pipes, messages and statuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/bytes.h"
+#include "support/process.h"
+
+namespace {
+
+using support::ProgramResult;
+using support::ProgramRun;
+
+const std::string kBanner =
+    "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
+    "                        for OS/2     by FolioSet developers\n";
+const std::string kEndJob = "\x1bP0J\x1b\\";
+const std::string kJobStart = "\x1b%@";
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+ProgramResult run(const std::string& binary, std::vector<std::string> args,
+                  const std::string& cwd = "") {
+  ProgramRun program;
+  program.binary = binary;
+  program.args = std::move(args);
+  program.cwd = cwd;
+  return support::run_program(program);
+}
+
+class Programs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a_ = dir_.write("a.txt", "alpha\n");
+    b_ = dir_.write("b.txt", "beta\n");
+  }
+  support::TempDir dir_;
+  std::string a_, b_;
+};
+
+TEST_F(Programs, TwoFilesMakeTwoCompleteJobs) {
+  const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "b.txt"}, dir_.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(count(result.out, kJobStart), 2u);
+  EXPECT_EQ(count(result.out, kEndJob), 2u);
+  EXPECT_EQ(result.out.substr(result.out.size() - kEndJob.size()), kEndJob);
+  EXPECT_NE(result.out.find("Page 1 of a.txt"), std::string::npos);
+  EXPECT_NE(result.out.find("Page 1 of b.txt"), std::string::npos);
+  EXPECT_EQ(result.err, kBanner + "\n    Printing...    a.txt\n    Printing...    b.txt\n\n    done.\n");
+}
+
+TEST_F(Programs, StandardInputThroughAPipe) {
+  ProgramRun program;
+  program.binary = FOLIOSET_BIN;
+  program.args = {"-kj", "-fs"};
+  program.stdin_pipe = "x";
+  const ProgramResult result = support::run_program(program);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(count(result.out, kJobStart), 1u);
+  EXPECT_EQ(count(result.out, kEndJob), 1u);
+  EXPECT_NE(result.out.find("Page 1 of stdin"), std::string::npos);
+  EXPECT_NE(result.out.find("50;50 B"), std::string::npos) << "small fonts";
+  EXPECT_EQ(result.err, kBanner + "\n    Printing...    stdin\n\n    done.\n");
+}
+
+TEST_F(Programs, MissingFileStopsTheRunWithStatusTwo) {
+  const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "missing.txt", "b.txt"}, dir_.path());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(count(result.out, kEndJob), 1u) << "a.txt is complete, b.txt is not printed";
+  EXPECT_EQ(result.err, kBanner + "\n    Printing...    a.txt\nCan't open missing.txt\n");
+}
+
+TEST_F(Programs, DirectoryAndEmptyNameCannotBeOpened) {
+  for (const std::string& name : {std::string("."), std::string()}) {
+    const ProgramResult result = run(FOLIOSET_SILENT_BIN, {name}, dir_.path());
+    EXPECT_EQ(result.status, 2) << "'" << name << "'";
+    EXPECT_EQ(result.err, "\nCan't open " + name + "\n");
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST_F(Programs, InvalidOptionAfterAFile) {
+  const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "-x"}, dir_.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(count(result.out, kEndJob), 1u);
+  EXPECT_EQ(result.err, kBanner + "\n    Printing...    a.txt\nInvalid option \"-x\"\n");
+}
+
+TEST_F(Programs, HelpShowsCurrentValuesAndEndsTheRun) {
+  const ProgramResult result = run(FOLIOSET_BIN, {"-i8", "-h", "a.txt"}, dir_.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("         -i#       Tab positions                       (8)\n"),
+            std::string::npos);
+  EXPECT_EQ(result.err.find("done."), std::string::npos);
+  EXPECT_EQ(result.err.rfind(kBanner, 0), 0u);
+
+  const ProgramResult silent = run(FOLIOSET_SILENT_BIN, {"-?"});
+  EXPECT_EQ(silent.status, 0);
+  EXPECT_EQ(silent.err.rfind(
+                "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
+                "                                      Silent Version    by FolioSet developers\n",
+                0),
+            0u);
+  EXPECT_NE(silent.err.find("    Usage: folioset.silent [[option...] [file...]]...\n"),
+            std::string::npos);
+}
+
+TEST_F(Programs, SilentBuildPrintsTheSameStreamAndNoMessages) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"a.txt", "b.txt"}, {"-n", "-fl", "a.txt", "-3", "-ke", "b.txt"}, {"-d3", "a.txt"},
+      {"-t", "Report", "-b2", "a.txt"}};
+  for (const auto& args : command_lines) {
+    const ProgramResult standard = run(FOLIOSET_BIN, args, dir_.path());
+    const ProgramResult silent = run(FOLIOSET_SILENT_BIN, args, dir_.path());
+    EXPECT_EQ(standard.status, 0);
+    EXPECT_EQ(silent.status, 0);
+    EXPECT_BYTES_EQ(standard.out, silent.out);
+    EXPECT_EQ(silent.err, "");
+  }
+}
+
+TEST_F(Programs, FullDiskIsReportedWithStatusThree) {
+  for (const char* binary : {FOLIOSET_BIN, FOLIOSET_SILENT_BIN}) {
+    ProgramRun program;
+    program.binary = binary;
+    program.args = {"a.txt"};
+    program.cwd = dir_.path();
+    program.stdout_path = "/dev/full";
+    const ProgramResult result = support::run_program(program);
+    EXPECT_EQ(result.status, 3) << binary;
+    EXPECT_NE(result.err.find("\nCan't write to standard output\n"), std::string::npos);
+    EXPECT_EQ(result.err.find("done."), std::string::npos);
+  }
+}
+
+TEST_F(Programs, CrLfFileAndFinalCtrlZPrintLikePlainLineFeeds) {
+  dir_.write("lf.txt", "one\ntwo\n");
+  dir_.write("crlf.txt", "one\r\ntwo\r\n\x1a");
+  const ProgramResult lf = run(FOLIOSET_SILENT_BIN, {"-t", "T", "lf.txt"}, dir_.path());
+  const ProgramResult crlf = run(FOLIOSET_SILENT_BIN, {"-t", "T", "crlf.txt"}, dir_.path());
+  EXPECT_BYTES_EQ(lf.out, crlf.out);
+}
+
+TEST_F(Programs, CtrlZEndsAPipeButNotADumpOfIt) {
+  ProgramRun program;
+  program.binary = FOLIOSET_SILENT_BIN;
+  program.stdin_pipe = std::string("before\x1a" "after\n");
+  const ProgramResult text = support::run_program(program);
+  EXPECT_NE(text.out.find("before"), std::string::npos);
+  EXPECT_EQ(text.out.find("after"), std::string::npos);
+
+  program.args = {"-d3"};
+  const ProgramResult dump = support::run_program(program);
+  EXPECT_NE(dump.out.find("1A 61 66 74 65 72 0A"), std::string::npos) << "every byte is dumped";
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Byte-exact comparison for printer streams, and a job that prints into memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "job/job.h"
+#include "printer/sink.h"
+#include "printer/stream.h"
+
+namespace support {
+
+// Equal bytes, or a message with the first differing offset and hex dumps of both sides there.
+::testing::AssertionResult bytes_equal(std::string_view expected, std::string_view actual);
+
+// Parses "1B 5B 32" (hex pairs, white space ignored) into bytes.
+std::string from_hex(std::string_view hex);
+
+// Printer command bytes for readable expectations.
+inline std::string csi(std::string_view text) { return "\x1b[" + std::string(text); }
+inline std::string dcs(std::string_view text) { return "\x1bP" + std::string(text) + "\x1b\\"; }
+
+// A job whose printer stream goes to a string.
+struct MemoryJob {
+  MemoryJob() = default;
+  MemoryJob(const MemoryJob&) = delete;
+  MemoryJob& operator=(const MemoryJob&) = delete;
+
+  // Every byte written so far.
+  const std::string& output() {
+    out.flush();
+    return bytes;
+  }
+  // Drops what was written so far.
+  void clear() {
+    out.flush();
+    bytes.clear();
+  }
+
+  std::string bytes;
+  printer::Sink sink = printer::Sink::to_string(bytes);
+  printer::PrinterStream out{sink};
+  job::Job job{out};
+};
+
+}  // namespace support
+
+#define EXPECT_BYTES_EQ(expected, actual) EXPECT_TRUE(::support::bytes_equal((expected), (actual)))
+#define ASSERT_BYTES_EQ(expected, actual) ASSERT_TRUE(::support::bytes_equal((expected), (actual)))
