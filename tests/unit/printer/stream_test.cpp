@@ -1,0 +1,69 @@
+// The byte writer and the command builders.
+#include <gtest/gtest.h>
+
+#include "support/bytes.h"
+
+namespace {
+
+using support::csi;
+using support::from_hex;
+
+TEST(PrinterStream, WorkedCommands) {
+  support::MemoryJob m;
+  m.out.move_to(900, 600);
+  EXPECT_BYTES_EQ("\x1b[900;600f", m.output());
+  m.clear();
+  m.out.draw_segment(100, 200, 300, 400);
+  EXPECT_BYTES_EQ(from_hex("1B 5B 32 30 30 3B 31 30 30 66 1B 5B 7B 1B 5B 34 30 30 3B 33 30 30 66"
+                           "1B 5B 3B 31 3B 3B 3B 7D"),
+                  m.output());
+  m.clear();
+  m.out.end_job();
+  EXPECT_BYTES_EQ(from_hex("1B 50 30 4A 1B 5C"), m.output());
+  m.clear();
+  m.out.draw_box(450, 400, 14310, 18860);
+  EXPECT_BYTES_EQ(csi("400;450f") + csi("{") + csi("18860;14310f") + csi("}"), m.output());
+  m.clear();
+  m.out.move_to(19260, -35);
+  m.out.move_to(INT32_MIN, INT32_MAX);
+  EXPECT_BYTES_EQ(csi("19260;-35f") + csi("-2147483648;2147483647f"), m.output());
+  m.clear();
+  m.out.invoke_g0();
+  m.out.invoke_g1();
+  m.out.invoke_g2();
+  m.out.form_feed();
+  m.out.put_dcs("21;240;1J");
+  EXPECT_BYTES_EQ(from_hex("0F 0E 1B 6E 0C 1B 50") + "21;240;1J\x1b\\", m.output());
+}
+
+TEST(PrinterStream, NewlinesGoOutAsCrLfAndEveryOtherBytePasses) {
+  support::MemoryJob m;
+  m.out.put_byte(0x0A);
+  m.out.put_byte(0x0D);
+  m.out.put_byte(0xFF);
+  m.out.put_byte(0x00);
+  m.out.put_string("");
+  m.out.put_string(std::string("a\nb\n\n\x80", 6));
+  EXPECT_BYTES_EQ(std::string("\r\n\r\xff\0a\r\nb\r\n\r\n\x80", 14), m.output());
+}
+
+TEST(PrinterStream, LargeOutputCrossesTheBufferWhole) {
+  std::string text;
+  for (int i = 0; i < 50000; ++i) text += i % 7 == 0 ? '\n' : static_cast<char>('a' + i % 26);
+  std::string expected;
+  for (const char c : text) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  support::MemoryJob m;
+  for (int round = 0; round < 3; ++round) m.out.put_string(text);
+  EXPECT_BYTES_EQ(expected + expected + expected, m.output());
+}
+
+TEST(PrinterStream, WriteFailureIsRemembered) {
+  printer::Sink sink = printer::Sink::to_fd(-1);
+  printer::PrinterStream out(sink);
+  out.put_string("x");
+  EXPECT_FALSE(out.failed()) << "nothing written before the flush";
+  out.flush();
+  EXPECT_TRUE(out.failed());
+}
+
+}  // namespace
