@@ -1,0 +1,192 @@
+// Fuzz target: the dump row formatter in both layouts, with the kanji codes each one can see.
+//
+// Input: one setting byte, then the bytes to dump.
+//   byte 0: bit 0 layout (0: two pages a sheet with a kanji column, 1: three pages a sheet);
+//           (value >> 1) % 3 kanji code, normalised as printer set-up does (JIS reads as EUC in
+//           the two-page layout)
+//
+// Rows are formatted one after another as the dump page layout does, each after its address
+// field. What it checks, for every row:
+// - line_buffer holds fewer than 1024 bytes, NUL-terminated; the address field is untouched; the
+//   row is 71 bytes (three-page layout) or 76 to 101 bytes (two-page layout), and holds no
+//   control byte (0x00-0x1F, 0x7F);
+// - the hex cells read back: only the last row has empty cells, only at its end, and the bytes
+//   of all rows put together are exactly the input;
+// - the ASCII column shows each byte of the row when printable, else a space;
+// - the kanji column shows the row's bytes in order, each as itself or a space, plus a space
+//   after each EUC half-width kana pair; a pair opened at the last position also shows the next
+//   row's first byte, and the next row then starts its kanji column with a space in its place;
+// - the result says whether bytes remain, and the formatter stops at the end of the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "dump/dump_line.h"
+#include "fuzz_check.h"
+#include "job/job.h"
+#include "printer/setup.h"
+#include "printer/sink.h"
+#include "printer/stream.h"
+
+namespace {
+
+constexpr std::size_t kRowBytes = 16;
+
+bool printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
+int hex_digit(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string address_field(int columns, std::uint32_t address) {
+  char text[16];
+  std::snprintf(text, sizeof text, columns == 3 ? "%04X  " : " %06X  ",
+                static_cast<unsigned>(address));
+  return text;
+}
+
+// Checks the kanji column of a row whose bytes are `row`; `next` is the byte after the row, or
+// -1. Returns whether the row's last byte formed a pair with `next`.
+bool check_kanji_column(std::string_view column, std::string_view row, int next,
+                        bool carried_in, job::KanjiCode code, const std::string& where) {
+  // The source bytes, position by position; a carried trail byte shows as a space.
+  std::string source(row);
+  if (carried_in) {
+    FUZZ_CHECK(!source.empty(), where + ": a carried trail byte but an empty row");
+    source[0] = ' ';
+  }
+  // Drop the space after each EUC half-width kana pair: 0x8E is shown only as a pair's lead.
+  std::string shown;
+  for (std::size_t j = 0; j < column.size(); ++j) {
+    shown += column[j];
+    if (code == job::KanjiCode::EUC && static_cast<unsigned char>(column[j]) == 0x8E) {
+      FUZZ_CHECK(j + 1 < column.size(),
+                 where + ": a kana lead without its trail byte");
+      shown += column[++j];
+      FUZZ_CHECK(j + 1 < column.size() && column[j + 1] == ' ',
+                 where + ": no space after a kana pair: " + fuzz::escaped(column));
+      ++j;
+    }
+  }
+  const bool crossed = shown.size() == source.size() + 1;
+  if (crossed) {
+    FUZZ_CHECK(next >= 0 && row.size() == kRowBytes,
+               where + ": a pair past the row's last byte with no byte after it");
+    source += static_cast<char>(next);
+  }
+  FUZZ_CHECK(shown.size() == source.size(),
+             where + ": kanji column " + fuzz::escaped(column) + " for bytes " +
+                 fuzz::escaped(row));
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    FUZZ_CHECK(shown[k] == source[k] || shown[k] == ' ',
+               where + ": kanji column position " + std::to_string(k) + " shows " +
+                   fuzz::escaped(shown.substr(k, 1)) + " for " +
+                   fuzz::escaped(source.substr(k, 1)));
+  }
+  if (crossed) {
+    FUZZ_CHECK(shown[kRowBytes - 1] == row[kRowBytes - 1] && shown[kRowBytes] == source[kRowBytes],
+               where + ": a pair at the last position is not shown whole");
+  }
+  return crossed;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const uint8_t setting = size > 0 ? data[0] : 0;
+  if (size > 0) {
+    ++data;
+    --size;
+  }
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+  std::string printed;
+  printer::Sink sink = printer::Sink::to_string(printed);
+  printer::PrinterStream out(sink);
+  job::Job job(out);
+  job.settings.dump_mode = true;
+  job.settings.columns = (setting & 1) != 0 ? 3 : 2;
+  job.settings.kanji_code = static_cast<job::KanjiCode>((setting >> 1) % 3);
+  printer::normalise_settings(job.settings);
+  const int columns = job.settings.columns;
+  const job::KanjiCode code = job.settings.kanji_code;
+  job.trail_carried = false;
+  job.input.attach_memory(input, true, job::InputStream::Mode::RAW);
+
+  const std::size_t address_length = columns == 3 ? 6 : 9;
+  const std::uint32_t wrap = columns == 3 ? 1u << 16 : 1u << 24;
+  std::string read_back;
+  std::uint32_t address = 0;
+  bool more = true;
+  bool carried_in = false;
+  for (std::size_t row_number = 0; more; ++row_number) {
+    const std::string where = "row " + std::to_string(row_number);
+    FUZZ_CHECK(row_number <= size / kRowBytes, where + ": more rows than the input holds");
+    const std::string field = address_field(columns, address);
+    job.line_buffer.assign(field);
+    address = (address + kRowBytes) % wrap;
+    more = dump::format_dump_line(job);
+
+    const text::LineBuffer& buffer = job.line_buffer;
+    FUZZ_CHECK(buffer.length < text::LineBuffer::kSize, where);
+    FUZZ_CHECK(buffer.bytes[buffer.length] == 0, where + ": no NUL after the row");
+    const std::string_view line = buffer.view();
+    FUZZ_CHECK(line.substr(0, address_length) == field, where + ": " + fuzz::escaped(line));
+    const std::size_t fixed = address_length + 3 * kRowBytes + 1 + kRowBytes;
+    if (columns == 3) {
+      FUZZ_CHECK(line.size() == fixed, where + ": " + fuzz::escaped(line));
+    } else {
+      FUZZ_CHECK(line.size() >= fixed + 2 && line.size() <= 101, where + ": " + fuzz::escaped(line));
+    }
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      FUZZ_CHECK(byte >= 0x20 && byte != 0x7F, where + ": control byte in " + fuzz::escaped(line));
+    }
+
+    // The hex cells.
+    std::string row;
+    for (std::size_t k = 0; k < kRowBytes; ++k) {
+      const std::string_view cell = line.substr(address_length + 3 * k, 3);
+      if (cell == "   ") continue;
+      FUZZ_CHECK(row.size() == k, where + ": a byte after an empty cell");
+      const int high = hex_digit(static_cast<unsigned char>(cell[0]));
+      const int low = hex_digit(static_cast<unsigned char>(cell[1]));
+      FUZZ_CHECK(high >= 0 && low >= 0 && cell[2] == ' ', where + ": cell " + fuzz::escaped(cell));
+      row += static_cast<char>(high * 16 + low);
+    }
+    read_back += row;
+    FUZZ_CHECK(read_back == input.substr(0, read_back.size()),
+               where + " reads back " + fuzz::escaped(row));
+    FUZZ_CHECK(more == (read_back.size() < input.size()),
+               where + ": the result says " + (more ? "more" : "no more"));
+    FUZZ_CHECK(row.size() == kRowBytes || !more, where + ": a short row before the end");
+
+    // The ASCII column.
+    FUZZ_CHECK(line[address_length + 3 * kRowBytes] == ' ', where + ": separator");
+    const std::string_view ascii = line.substr(address_length + 3 * kRowBytes + 1, kRowBytes);
+    for (std::size_t k = 0; k < kRowBytes; ++k) {
+      const auto byte = k < row.size() ? static_cast<unsigned char>(row[k]) : ' ';
+      FUZZ_CHECK(ascii[k] == (printable(byte) ? static_cast<char>(byte) : ' '),
+                 where + ": ASCII column " + fuzz::escaped(ascii));
+    }
+
+    // The kanji column.
+    if (columns == 2) {
+      FUZZ_CHECK(line.substr(fixed, 2) == "  ", where + ": separator before the kanji column");
+      const int next = more ? static_cast<unsigned char>(input[read_back.size()]) : -1;
+      const bool crossed =
+          check_kanji_column(line.substr(fixed + 2), row, next, carried_in, code, where);
+      FUZZ_CHECK(job.trail_carried == crossed, where + ": carried trail byte flag");
+      carried_in = crossed;
+    } else {
+      FUZZ_CHECK(!job.trail_carried, where + ": a carried trail byte without a kanji column");
+    }
+  }
+  FUZZ_CHECK(read_back == input, "the rows hold " + std::to_string(read_back.size()) + " of " +
+                                     std::to_string(input.size()) + " bytes");
+  return 0;
+}

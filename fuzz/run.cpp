@@ -1,0 +1,372 @@
+// Fuzz target: a whole run in memory, as job::run sees a command line. The fuzz data chooses a
+// few arguments from the option space (options at and beyond their bounds, file names that
+// exist, do not exist or hold Japanese bytes and slashes, titles), the build, and the text
+// that every named file and standard input hold.
+//
+// Input: byte 0: bit 7 silent build, (value % 6) + 1 arguments; then one byte per argument
+// choosing it from kArguments (some take a number or a title from the following bytes); the
+// rest is the text.
+//
+// What it checks:
+// - the status is 0, 1 or 2 and standard error ends with the matching message;
+// - with status 0 and no -h, one job per file name (or one for standard input);
+// - every job starts with ESC % @ and ends with DCS "0J" ST, and its set-up sequence consists of
+//   known commands with every DCS closed by ST;
+// - when the text holds no ESC byte, so that no printer command can come from the input, the
+//   whole stream parses: only well-formed CSI commands, every DCS closed by ST, no printed line
+//   longer than line_buffer holds, nothing but a form feed or a shift byte between commands;
+// - in dump mode, the hex cells of the placed rows read back as the input bytes at their
+//   addresses, and every page that got a footer holds all its rows.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "job/driver.h"
+#include "printer/sink.h"
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr std::string_view kJobStart = "\x1b%@";
+constexpr std::string_view kEndJob = "\x1bP0J\x1b\\";
+
+// Arguments a command line can hold. "#" stands for a number taken from the next input byte
+// (as a signed value), "@" for a title made of the next input bytes.
+constexpr std::string_view kArguments[] = {
+    "-a0", "-a1", "-a2", "-a3", "-a", "-a4", "-A2", "-b1", "-b2", "-b3", "-b0", "-b",
+    "-d", "-d2", "-d3", "-d4", "-D3", "-fl", "-fm", "-fs", "-f", "-fx", "-FS",
+    "-kj", "-ks", "-ke", "-k", "-kx", "-KJ", "-n", "-3", "-i1", "-i4", "-i8", "-i32", "-i33",
+    "-i0", "-i-4", "-s1", "-s2", "-s3", "-s0", "-s99999999999", "-e0", "-e1", "-e2", "-e30000",
+    "-e30001", "-e-5", "-e99999999999", "-c1", "-c2", "-c255", "-c256", "-c0", "-c+3", "-t",
+    "-tTitle", "-T", "-x", "-", "-h", "-s#", "-e#", "-c#", "-i#", "-a#", "-t@", "-t", "@",
+    "in.txt", "in.txt", "in.txt", "dir/sub/in.txt", "a//b///c.txt", "dir/", "missing.txt", "",
+    "\x93\xfa\x96\x7b/\x8c\xea.txt", "\xc6\xfc/\xcb\xdc.txt", "\x1b$B0/x\x1b(B", "\x82"};
+
+// The files that exist; each holds the text. A name not here cannot be opened.
+constexpr std::string_view kFiles[] = {
+    "in.txt", "dir/sub/in.txt", "a//b///c.txt", "dir/", "\x93\xfa\x96\x7b/\x8c\xea.txt",
+    "\xc6\xfc/\xcb\xdc.txt", "\x1b$B0/x\x1b(B", "\x82"};
+
+struct Input {
+  const uint8_t* data;
+  std::size_t size;
+  uint8_t next() {
+    if (size == 0) return 0;
+    --size;
+    return *data++;
+  }
+};
+
+// A title of up to 31 bytes; no NUL (an argument cannot hold one) and no ESC (a title's bytes
+// reach the footer as they are, and the stream checks below must tell commands from text).
+std::string take_title(Input& input) {
+  std::string title;
+  for (int length = input.next() % 32; length > 0; --length) {
+    const char c = static_cast<char>(input.next());
+    title += c == '\0' || c == kEscape ? '?' : c;
+  }
+  return title;
+}
+
+std::vector<std::string> take_arguments(Input& input, int count) {
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) {
+    std::string arg(kArguments[input.next() % std::size(kArguments)]);
+    if (!arg.empty() && arg.back() == '#') {
+      arg.pop_back();
+      arg += std::to_string(static_cast<int8_t>(input.next()));
+    } else if (!arg.empty() && arg.back() == '@') {
+      arg.pop_back();
+      arg += take_title(input);
+    }
+    args.push_back(arg);
+  }
+  return args;
+}
+
+// Whether each job of the command line runs in dump mode, as far as the run gets: one entry per
+// file name, or one for standard input when there is none. -d switches dump mode on for good,
+// and -t without text uses the next argument up.
+std::vector<bool> jobs_in_dump_mode(const std::vector<std::string>& args) {
+  std::vector<bool> dump;
+  bool dump_mode = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!arg.empty() && arg[0] == '-') {
+      if (arg.size() > 1 && (arg[1] == 'd' || arg[1] == 'D')) dump_mode = true;
+      if (arg.size() == 2 && (arg[1] == 't' || arg[1] == 'T')) ++i;
+    } else {
+      dump.push_back(dump_mode);
+    }
+  }
+  if (dump.empty()) dump.push_back(dump_mode);
+  return dump;
+}
+
+bool has_help(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() >= 2 && arg[0] == '-' && (arg[1] == 'h' || arg[1] == 'H' || arg[1] == '?')) {
+      return true;
+    }
+    if (arg.size() == 2 && arg[0] == '-' && (arg[1] == 't' || arg[1] == 'T')) ++i;
+  }
+  return false;
+}
+
+bool ends_with(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// One text placed at a position: a line, a dump row, a header, a date or a footer.
+struct Placed {
+  int64_t y, x;
+  std::string_view text;
+};
+
+// Reads a CSI command at text[at] (which is ESC '['); returns its length, 0 when malformed.
+std::size_t csi_length(std::string_view text, std::size_t at) {
+  std::size_t i = at + 2;
+  while (i < text.size() && text[i] >= 0x30 && text[i] <= 0x3F) ++i;
+  while (i < text.size() && text[i] >= 0x20 && text[i] <= 0x2F) ++i;
+  if (i >= text.size() || text[i] < 0x40 || text[i] > 0x7E) return 0;
+  return i + 1 - at;
+}
+
+// "y;xf" with optional signs: a position command's parameters.
+bool parse_position(std::string_view command, int64_t& y, int64_t& x) {
+  if (command.size() < 4 || command.back() != 'f') return false;
+  const std::string_view params = command.substr(2, command.size() - 3);
+  const std::size_t semicolon = params.find(';');
+  if (semicolon == std::string_view::npos) return false;
+  auto number = [](std::string_view digits, int64_t& value) {
+    bool negative = false;
+    if (!digits.empty() && digits[0] == '-') {
+      negative = true;
+      digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.size() > 11) return false;
+    value = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    return true;
+  };
+  return number(params.substr(0, semicolon), y) && number(params.substr(semicolon + 1), x);
+}
+
+// Parses one job from `at`, which must hold ESC % @, through its DCS "0J" ST. With `strict`
+// every byte must belong to a known command or to a text placed by a position command;
+// otherwise the parse stops at the first position command (the set-up sequence is checked) and
+// the end of the job is not looked for. Returns the offset after the job.
+std::size_t parse_job(std::string_view out, std::size_t at, bool strict, int job,
+                      std::vector<Placed>& placed) {
+  const std::string where = "job " + std::to_string(job);
+  FUZZ_CHECK(out.substr(at, kJobStart.size()) == kJobStart,
+             where + " does not start with ESC % @: " + fuzz::escaped(out.substr(at, 40)));
+  std::size_t i = at + kJobStart.size();
+  bool in_body = false;
+  for (;;) {
+    FUZZ_CHECK(i < out.size(), where + " ends without DCS \"0J\" ST");
+    if (out[i] != kEscape) {
+      // Between commands only a form feed (end of sheet) or a shift byte (set-up) stands.
+      const char c = out[i];
+      FUZZ_CHECK(c == '\x0c' || c == '\x0e' || c == '\x0f',
+                 where + ": stray bytes " + fuzz::escaped(out.substr(i, 40)));
+      ++i;
+      continue;
+    }
+    FUZZ_CHECK(i + 1 < out.size(), where + ": ESC at the end of the stream");
+    const char kind = out[i + 1];
+    if (kind == 'P') {
+      const std::size_t st = out.find(kEscape, i + 2);
+      FUZZ_CHECK(st != std::string_view::npos && st + 1 < out.size() && out[st + 1] == '\\',
+                 where + ": DCS not closed by ST: " + fuzz::escaped(out.substr(i, 60)));
+      const std::string_view body = out.substr(i + 2, st - i - 2);
+      for (const char c : body) {
+        FUZZ_CHECK(c >= 0x20 && c <= 0x7E, where + ": DCS " + fuzz::escaped(body));
+      }
+      i = st + 2;
+      if (body == "0J") return i;
+      FUZZ_CHECK(!in_body, where + ": DCS " + fuzz::escaped(body) + " after the set-up");
+      continue;
+    }
+    if (kind == '<' || kind == 'n') {
+      FUZZ_CHECK(!in_body, where + ": set-up command after the set-up");
+      i += 2;
+      continue;
+    }
+    if (kind == '%') {
+      FUZZ_CHECK(!in_body && i + 2 < out.size() && out[i + 2] == '0',
+                 where + ": " + fuzz::escaped(out.substr(i, 10)));
+      i += 3;
+      continue;
+    }
+    FUZZ_CHECK(kind == '[', where + ": unknown escape " + fuzz::escaped(out.substr(i, 20)));
+    const std::size_t length = csi_length(out, i);
+    FUZZ_CHECK(length > 0, where + ": malformed CSI " + fuzz::escaped(out.substr(i, 20)));
+    const std::string_view command = out.substr(i, length);
+    i += length;
+    int64_t y = 0, x = 0;
+    if (!parse_position(command, y, x)) continue;
+    in_body = true;
+    if (!strict) return std::string_view::npos;
+    // A drawing command follows at once; anything else is a text placed here.
+    if (out.substr(i, 3) == "\x1b[{" || out.substr(i, 3) == "\x1b[}" ||
+        out.substr(i, 7) == "\x1b[;1;;;") {
+      continue;
+    }
+    const std::size_t end = out.find(kEscape, i);
+    FUZZ_CHECK(end != std::string_view::npos, where + ": a text at the end of the stream");
+    const std::string_view text = out.substr(i, end - i);
+    std::size_t line_feeds = 0;
+    for (const char c : text) line_feeds += c == '\n' ? 1 : 0;
+    // Each line feed of a line reaches the printer as CR LF.
+    FUZZ_CHECK(text.size() - line_feeds < 1024,
+               where + ": a placed text of " + std::to_string(text.size()) + " bytes");
+    placed.push_back({y, x, text});
+    i = end;
+  }
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The placed rows of a dump job must read back as the text, and the pages that got a footer
+// must be complete. In dump mode the geometry is fixed: A4 landscape, medium font.
+void check_dump_job(const std::vector<Placed>& placed, std::string_view text, int job) {
+  const std::string where = "dump job " + std::to_string(job);
+  constexpr int64_t kTopMargin = 400, kLinePitch = 274, kBaseline = 500, kFooterY = 19260;
+  if (text.size() >= 0x10000) return;  // rows past 64 KiB repeat the addresses of three pages
+  std::set<int64_t> footer_pages;
+  std::vector<int64_t> rows;
+  for (const Placed& item : placed) {
+    if (item.y == kFooterY) {
+      if (item.text.substr(0, 5) == "Page ") {
+        int64_t page = 0;
+        for (std::size_t k = 5; k < item.text.size() && item.text[k] >= '0' && item.text[k] <= '9';
+             ++k) {
+          page = page * 10 + (item.text[k] - '0');
+        }
+        footer_pages.insert(page);
+      }
+      continue;
+    }
+    const int64_t line = (item.y - kTopMargin - kBaseline) / kLinePitch;
+    FUZZ_CHECK(item.y == kTopMargin + kBaseline + line * kLinePitch && line >= 1 && line <= 65,
+               where + ": a text at " + std::to_string(item.y));
+    if (line == 1) continue;  // the header
+    const std::string_view row = item.text;
+    const bool wide = !row.empty() && row[0] == ' ';
+    const std::size_t digits = wide ? 6 : 4;
+    const std::size_t start = wide ? 1 : 0;
+    FUZZ_CHECK(row.size() >= start + digits + 2 + 48, where + ": row " + fuzz::escaped(row));
+    int64_t address = 0;
+    for (std::size_t k = start; k < start + digits; ++k) {
+      const int digit = hex_digit(row[k]);
+      FUZZ_CHECK(digit >= 0, where + ": row address " + fuzz::escaped(row));
+      address = address * 16 + digit;
+    }
+    FUZZ_CHECK(address % 16 == 0 && (address / 16) % 64 == line - 2,
+               where + ": row " + fuzz::escaped(row.substr(0, 10)) + " on line " +
+                   std::to_string(line));
+    rows.push_back(address);
+    for (std::size_t k = 0; k < 16; ++k) {
+      const std::string_view cell = row.substr(start + digits + 2 + 3 * k, 3);
+      const std::size_t offset = static_cast<std::size_t>(address) + k;
+      if (offset >= text.size()) {
+        FUZZ_CHECK(cell == "   ", where + ": a cell past the end " + fuzz::escaped(cell));
+        continue;
+      }
+      const int high = hex_digit(cell[0]);
+      const int low = hex_digit(cell[1]);
+      FUZZ_CHECK(high >= 0 && low >= 0 &&
+                     static_cast<char>(high * 16 + low) == text[offset],
+                 where + ": byte " + std::to_string(offset) + " reads back as " +
+                     fuzz::escaped(cell));
+    }
+  }
+  // Every row of every page with a footer, in order, and no other row.
+  const int64_t total_rows = text.empty() ? 1 : (static_cast<int64_t>(text.size()) + 15) / 16;
+  std::vector<int64_t> expected;
+  for (int64_t r = 0; r < total_rows; ++r) {
+    if (footer_pages.count(r / 64 + 1) != 0) expected.push_back(16 * r);
+  }
+  FUZZ_CHECK(rows == expected, where + ": " + std::to_string(rows.size()) + " rows placed, " +
+                                   std::to_string(expected.size()) + " expected");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  Input input{data, size};
+  const uint8_t head = input.next();
+  const job::Build build = (head & 0x80) != 0 ? job::Build::SILENT : job::Build::STANDARD;
+  const std::vector<std::string> args = take_arguments(input, head % 6 + 1);
+  const std::string text(reinterpret_cast<const char*>(input.data), input.size);
+
+  std::map<std::string, std::string, std::less<>> files;
+  for (const std::string_view name : kFiles) files.emplace(name, text);
+  std::string out, err;
+  printer::Sink out_sink = printer::Sink::to_string(out);
+  printer::Sink err_sink = printer::Sink::to_string(err);
+  job::RunIO io{out_sink, err_sink};
+  io.files = &files;
+  io.stdin_data = text;
+  io.source_date_epoch = "1700000000";
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  const int status = job::run(views, build, io);
+
+  std::string command_line;
+  for (const std::string& arg : args) command_line += " [" + fuzz::escaped(arg) + "]";
+  FUZZ_CHECK(status >= 0 && status <= 2, "status " + std::to_string(status) + command_line);
+  if (status == 1) {
+    FUZZ_CHECK(err.find("\nInvalid option \"") != std::string::npos && ends_with(err, "\"\n"),
+               "status 1 with " + fuzz::escaped(err) + command_line);
+  } else if (status == 2) {
+    FUZZ_CHECK(err.find("\nCan't open ") != std::string::npos, "status 2" + command_line);
+  } else if (!has_help(args)) {
+    FUZZ_CHECK(build == job::Build::SILENT ? err.empty() : ends_with(err, "\n\n    done.\n"),
+               "messages " + fuzz::escaped(err) + command_line);
+  }
+
+  const std::vector<bool> dump = jobs_in_dump_mode(args);
+  if (out.empty()) {
+    FUZZ_CHECK(status != 0 || has_help(args), "no job" + command_line);
+    return 0;
+  }
+  FUZZ_CHECK(ends_with(out, kEndJob), "the stream does not end with DCS \"0J\" ST" + command_line);
+
+  // Commands can be told from text only when neither the text nor a title can hold any.
+  bool strict = text.find(kEscape) == std::string::npos;
+  for (const std::string& arg : args) strict = strict && arg.find(kEscape) == std::string::npos;
+  const std::string_view stream(out);
+  if (!strict) {
+    std::vector<Placed> ignored;
+    parse_job(stream, 0, false, 1, ignored);
+    return 0;
+  }
+  std::size_t at = 0;
+  int jobs = 0;
+  while (at < stream.size()) {
+    std::vector<Placed> placed;
+    at = parse_job(stream, at, true, ++jobs, placed);
+    FUZZ_CHECK(static_cast<std::size_t>(jobs) <= dump.size(), "more jobs than inputs" + command_line);
+    if (dump[static_cast<std::size_t>(jobs - 1)]) check_dump_job(placed, text, jobs);
+  }
+  if (status == 0 && !has_help(args)) {
+    FUZZ_CHECK(static_cast<std::size_t>(jobs) == dump.size(),
+               std::to_string(jobs) + " jobs" + command_line);
+  }
+  return 0;
+}
