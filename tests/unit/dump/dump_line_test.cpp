@@ -1,0 +1,208 @@
+// Dump rows byte for byte: the hex field, the ASCII column and the kanji column, with pairs
+// carried from one row into the next.
+#include "dump/dump_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printer/setup.h"
+#include "support/bytes.h"
+
+namespace {
+
+using job::KanjiCode;
+
+std::string pad(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// Layout 2 is the two-page dump with a kanji column, layout 3 the three-page dump without one.
+std::string address_field(int columns, unsigned address) {
+  char text[16];
+  std::snprintf(text, sizeof text, columns == 3 ? "%04X  " : " %06X  ", address);
+  return text;
+}
+
+std::string row3(unsigned address, const std::string& hex, const std::string& ascii) {
+  return address_field(3, address) + pad(hex, 48) + " " + pad(ascii, 16);
+}
+
+std::string row2(unsigned address, const std::string& hex, const std::string& ascii,
+                 const std::string& kanji) {
+  return address_field(2, address) + pad(hex, 48) + " " + pad(ascii, 16) + "  " + kanji;
+}
+
+// A dump job reading `data` from memory, as a disk file or as a pipe.
+struct RowReader {
+  RowReader(int columns, KanjiCode code, std::string data, bool regular = true)
+      : input(std::move(data)) {
+    job::Job& job = memory.job;
+    job.settings.dump_mode = true;
+    job.settings.columns = columns;
+    job.settings.kanji_code = code;
+    printer::setup_printer(job.settings, job.out, job.geometry);
+    memory.clear();
+    job.input.attach_memory(input, regular, job::InputStream::Mode::RAW);
+  }
+
+  // Formats the row at `address`; `more` receives the formatter's result.
+  std::string next(unsigned address, bool& more) {
+    job::Job& job = memory.job;
+    job.line_buffer.assign(address_field(job.settings.columns, address));
+    more = dump::format_dump_line(job);
+    return std::string(job.line_buffer.view());
+  }
+
+  support::MemoryJob memory;
+  std::string input;
+};
+
+struct Case {
+  const char* name;
+  int columns;
+  KanjiCode code;
+  std::string input;
+  std::vector<std::string> rows;  // every row of the input, address field included
+};
+
+const std::string kDigitsAtoE = "0123456789ABCDE";
+const std::string kDigitsAtoEHex = "30 31 32 33 34 35 36 37 38 39 41 42 43 44 45 ";
+
+// clang-format off
+const Case kCases[] = {
+    {"SjisPairLayout2", 2, KanjiCode::SJIS, "AB\x82\xA0",
+     {row2(0, "41 42 82 A0 ", "AB", "AB\x82\xA0")}},
+    {"SjisPairLayout3", 3, KanjiCode::SJIS, "AB\x82\xA0",
+     {row3(0, "41 42 82 A0 ", "AB")}},
+    {"EmptyInputLayout2", 2, KanjiCode::SJIS, "",
+     {row2(0, "", "", "")}},
+    {"EmptyInputLayout3", 3, KanjiCode::SJIS, "",
+     {row3(0, "", "")}},
+    {"ExactlySixteenBytesMakeOneRow", 3, KanjiCode::SJIS, "0123456789abcdef",
+     {row3(0, "30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66 ", "0123456789abcdef")}},
+    {"SeventeenthByteStartsASecondRow", 2, KanjiCode::EUC, "0123456789abcdefg",
+     {row2(0, "30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66 ", "0123456789abcdef",
+           "0123456789abcdef"),
+      row2(0x10, "67 ", "g", "g")}},
+    // Controls, DEL and high bytes that open no pair show as spaces in both columns.
+    {"NonPrintablesAreSpaces", 2, KanjiCode::SJIS,
+     std::string("\x00\x1F\x20\x7E\x7F\x80\xFF\x0D\x0A\x1A\x09\x1B", 12),
+     {row2(0, "00 1F 20 7E 7F 80 FF 0D 0A 1A 09 1B ", "   ~", "   ~        ")}},
+    {"NonPrintablesLayout3", 3, KanjiCode::SJIS, std::string("\x00\x1F\x20\x7E\x7F\x80\xFF", 7),
+     {row3(0, "00 1F 20 7E 7F 80 FF ", "   ~")}},
+    {"SjisHalfWidthKanaShowInKanjiColumn", 2, KanjiCode::SJIS, "\xA0\xA1\xAF\xDF" "A\x82",
+     {row2(0, "A0 A1 AF DF 41 82 ", "    A", "\xA0\xA1\xAF\xDF" "A ")}},
+    // With EUC: A0 is no kana, A1 A2 is a pair, DF before A is rejected, a final lead is alone.
+    {"EucPairsAndLoneLeads", 2, KanjiCode::EUC, "\xA0\xA1\xA2\xDF" "A\xA1",
+     {row2(0, "A0 A1 A2 DF 41 A1 ", "    A", " \xA1\xA2 A ")}},
+    {"EucSingleShiftThreeStandsAlone", 2, KanjiCode::EUC, "\x8F\xA1\xA2",
+     {row2(0, "8F A1 A2 ", "", " \xA1\xA2")}},
+    // The trail byte is the look-ahead: the pair ends row 1, and row 2 shows a space for it.
+    {"SjisPairAcrossRows", 2, KanjiCode::SJIS, kDigitsAtoE + "\x82\xA0XYZ",
+     {row2(0, kDigitsAtoEHex + "82 ", kDigitsAtoE, kDigitsAtoE + "\x82\xA0"),
+      row2(0x10, "A0 58 59 5A ", " XYZ", " XYZ")}},
+    {"EucNarrowPairAcrossRows", 2, KanjiCode::EUC, kDigitsAtoE + "\x8E\xB1XYZ",
+     {row2(0, kDigitsAtoEHex + "8E ", kDigitsAtoE, kDigitsAtoE + "\x8E\xB1 "),
+      row2(0x10, "B1 58 59 5A ", " XYZ", " XYZ")}},
+    // A carried trail byte that could itself open a pair is not read again.
+    {"CarriedTrailIsNotALead", 2, KanjiCode::SJIS, kDigitsAtoE + "\x88\x88" "A",
+     {row2(0, kDigitsAtoEHex + "88 ", kDigitsAtoE, kDigitsAtoE + "\x88\x88"),
+      row2(0x10, "88 41 ", " A", " A")}},
+    // A carried trail and eight narrow pairs: the longest kanji column, 25 bytes.
+    {"LongestKanjiColumn", 2, KanjiCode::EUC,
+     kDigitsAtoE + "\x8E" "\xB1\x8E\xB1\x8E\xB1\x8E\xB1\x8E\xB1\x8E\xB1\x8E\xB1\x8E\xB1\x8E" "\xB1",
+     {row2(0, kDigitsAtoEHex + "8E ", kDigitsAtoE, kDigitsAtoE + "\x8E\xB1 "),
+      row2(0x10, "B1 8E B1 8E B1 8E B1 8E B1 8E B1 8E B1 8E B1 8E ", "",
+           " \x8E\xB1 \x8E\xB1 \x8E\xB1 \x8E\xB1 \x8E\xB1 \x8E\xB1 \x8E\xB1 \x8E\xB1 "),
+      row2(0x20, "B1 ", "", " ")}},
+    {"LeadAtRowEndThenEndOfInput", 2, KanjiCode::SJIS, kDigitsAtoE + "\x82",
+     {row2(0, kDigitsAtoEHex + "82 ", kDigitsAtoE, kDigitsAtoE + " ")}},
+    // The look-ahead is no trail byte: it starts row 2 as an ordinary byte.
+    {"LeadAtRowEndWithRejectedTrail", 2, KanjiCode::SJIS, kDigitsAtoE + "\x82?XY",
+     {row2(0, kDigitsAtoEHex + "82 ", kDigitsAtoE, kDigitsAtoE + " "),
+      row2(0x10, "3F 58 59 ", "?XY", "?XY")}},
+    {"SjisTrailMayNotBeDel", 2, KanjiCode::SJIS, "\x82\x7F\x82\x40",
+     {row2(0, "82 7F 82 40 ", "   @", "  \x82\x40")}},
+    // Without a kanji column nothing classifies bytes, so JIS escapes are plain bytes.
+    {"JisEscapesInLayout3", 3, KanjiCode::JIS, "\x1B$B0!\x1B(B",
+     {row3(0, "1B 24 42 30 21 1B 28 42 ", " $B0! (B")}},
+};
+// clang-format on
+
+class FormatDumpLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FormatDumpLine, RowsOfTheWholeInput) {
+  const Case& c = GetParam();
+  RowReader reader(c.columns, c.code, c.input);
+  for (std::size_t r = 0; r < c.rows.size(); ++r) {
+    SCOPED_TRACE("row " + std::to_string(r + 1));
+    bool more = false;
+    EXPECT_BYTES_EQ(c.rows[r], reader.next(static_cast<unsigned>(16 * r), more));
+    ASSERT_EQ(more, r + 1 < c.rows.size());
+  }
+  EXPECT_FALSE(reader.memory.job.trail_carried);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FormatDumpLine, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.name;
+                         });
+
+const Case& case_named(std::string_view name) {
+  for (const Case& c : kCases) {
+    if (c.name == name) return c;
+  }
+  throw std::invalid_argument(std::string(name));
+}
+
+// The rows above are built from their fields; these are the lengths that the fields add up to.
+TEST(FormatDumpLineLengths, WorkedRowsAndTheLongestRow) {
+  EXPECT_EQ(case_named("SjisPairLayout2").rows[0].size(), 80u);
+  EXPECT_EQ(case_named("SjisPairLayout3").rows[0].size(), 71u);
+  EXPECT_EQ(case_named("EmptyInputLayout2").rows[0].size(), 76u);
+  EXPECT_EQ(case_named("EucNarrowPairAcrossRows").rows[0].size(), 76u + 18u);
+  EXPECT_EQ(case_named("LongestKanjiColumn").rows[1].size(), 76u + 25u);
+}
+
+TEST(FormatDumpLineState, PairAtRowEndIsCarriedIntoTheNextRowOnly) {
+  RowReader reader(2, KanjiCode::SJIS, kDigitsAtoE + "\x82\xA0XYZ");
+  bool more = false;
+  reader.next(0, more);
+  EXPECT_TRUE(more);
+  EXPECT_TRUE(reader.memory.job.trail_carried);
+  reader.next(0x10, more);
+  EXPECT_FALSE(more);
+  EXPECT_FALSE(reader.memory.job.trail_carried);
+}
+
+// A dump shows the true bytes: CR LF stays two bytes and Ctrl-Z is ordinary, on files and pipes.
+TEST(FormatDumpLineRawInput, LineEndsAndCtrlZAreOrdinaryBytes) {
+  struct RawCase {
+    std::string input;
+    std::string hex;
+  };
+  const RawCase cases[] = {
+      {"A\r\nB", "41 0D 0A 42 "},
+      {"\x1A", "1A "},
+      {"AB\x1A", "41 42 1A "},
+      {"\x1AZ\r", "1A 5A 0D "},
+  };
+  for (const bool regular : {true, false}) {
+    for (const RawCase& c : cases) {
+      SCOPED_TRACE((regular ? "file " : "pipe ") + c.hex);
+      RowReader reader(3, KanjiCode::SJIS, c.input, regular);
+      bool more = true;
+      const std::string row = reader.next(0, more);
+      EXPECT_FALSE(more);
+      EXPECT_BYTES_EQ(address_field(3, 0) + pad(c.hex, 48), row.substr(0, 54));
+    }
+  }
+}
+
+}  // namespace
