@@ -1,0 +1,168 @@
+// The install step and the Debian package as a user meets them: cmake --install into a fresh
+// prefix, and cpack -G DEB looked at through dpkg-deb.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using packaging::run_tool;
+
+void install_into(const std::string& prefix) {
+  const support::ProgramResult result =
+      run_tool(CMAKE_BIN, {"--install", BUILD_DIR, "--prefix", prefix});
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+}
+
+// What a program writes for a short text on standard input, at a fixed date.
+support::ProgramResult print_hello(const std::string& program) {
+  support::ProgramRun run;
+  run.binary = program;
+  run.stdin_pipe = "hello\n";
+  return support::run_program(run);
+}
+
+std::string man1(const std::string& name) {
+  return std::string(INSTALL_MANDIR) + "/man1/" + name + MAN_SUFFIX;
+}
+
+TEST(Install, PutsBothProgramsAndTheManualUnderThePrefix) {
+  support::TempDir prefix;
+  ASSERT_NO_FATAL_FAILURE(install_into(prefix.path()));
+  EXPECT_EQ(packaging::files_below(prefix.path()), packaging::expected_files());
+
+  // Each name holds its own program, which works from its new place.
+  for (const auto& [name, built] :
+       {std::pair{"folioset", FOLIOSET_BIN}, std::pair{"folioset.silent", FOLIOSET_SILENT_BIN}}) {
+    SCOPED_TRACE(name);
+    const std::string installed = prefix.path() + "/" + INSTALL_BINDIR + "/" + name;
+    const support::ProgramResult from_prefix = print_hello(installed);
+    const support::ProgramResult from_build = print_hello(built);
+    EXPECT_EQ(from_prefix.status, 0);
+    EXPECT_EQ(from_prefix.out, from_build.out);
+    EXPECT_EQ(from_prefix.err, from_build.err);
+  }
+
+  // folioset.silent's page is a relative link, so the prefix can be moved.
+  EXPECT_EQ(fs::read_symlink(prefix.path() + "/" + man1("folioset.silent")).string(),
+            "folioset" + std::string(MAN_SUFFIX));
+}
+
+TEST(Install, ManReadsTheInstalledManual) {
+  if (!*MAN_BIN) GTEST_SKIP() << "man is not installed";
+  support::TempDir prefix;
+  ASSERT_NO_FATAL_FAILURE(install_into(prefix.path()));
+  for (const std::string name : {"folioset", "folioset.silent"}) {
+    SCOPED_TRACE(name);
+    const support::ProgramResult page = run_tool(MAN_BIN, {"-l", prefix.path() + "/" + man1(name)});
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(page.err, "");
+    EXPECT_TRUE(page.out.find("FOLIOSET(1)") != std::string::npos) << page.out;
+    EXPECT_TRUE(page.out.find("EXIT STATUS") != std::string::npos) << page.out;
+  }
+}
+
+// The control fields of a package, from dpkg-deb --field.
+std::map<std::string, std::string> control_fields(const std::string& deb) {
+  const support::ProgramResult result = run_tool(DPKG_DEB_BIN, {"--field", deb});
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::map<std::string, std::string> fields;
+  std::istringstream lines(result.out);
+  std::string key;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t colon = line.find(": ");
+    if (!line.empty() && line[0] != ' ' && colon != std::string::npos) {
+      key = line.substr(0, colon);
+      fields[key] = line.substr(colon + 2);
+    } else if (!key.empty()) {
+      fields[key] += "\n" + line;
+    }
+  }
+  return fields;
+}
+
+// dpkg-deb --contents without the directories: path (from the root, no "./") to its line.
+std::map<std::string, std::string> package_files(const std::string& deb) {
+  const support::ProgramResult result = run_tool(DPKG_DEB_BIN, {"--contents", deb});
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::map<std::string, std::string> files;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    // "-rwxr-xr-x root/root 43536 2026-01-01 00:00 ./usr/bin/folioset"
+    const std::size_t path = line.find(" ./");
+    if (line.empty() || line[0] == 'd' || path == std::string::npos) continue;
+    std::string name = line.substr(path + 3);
+    name = name.substr(0, name.find(" -> "));
+    files[name] = line;
+  }
+  return files;
+}
+
+TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
+  if (!*DPKG_DEB_BIN) GTEST_SKIP() << "dpkg-deb is not installed";
+  support::TempDir out;
+  const support::ProgramResult cpack = run_tool(
+      CPACK_BIN,
+      {"-G", "DEB", "--config", std::string(BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path()});
+  ASSERT_EQ(cpack.status, 0) << cpack.out << cpack.err;
+  std::vector<std::string> debs;
+  for (const fs::directory_entry& entry : fs::directory_iterator(out.path())) {
+    if (entry.path().extension() == ".deb") debs.push_back(entry.path().string());
+  }
+  ASSERT_EQ(debs.size(), 1u) << cpack.out;
+  const std::string& deb = debs[0];
+
+  std::map<std::string, std::string> fields = control_fields(deb);
+  EXPECT_EQ(fields["Package"], "folioset");
+  EXPECT_EQ(fields["Version"], std::string(PACKAGE_VERSION) + "-1");
+  EXPECT_EQ(fs::path(deb).filename().string(),
+            fields["Package"] + "_" + fields["Version"] + "_" + fields["Architecture"] + ".deb");
+  for (const char* library : {"libc6", "libstdc++6"}) {
+    EXPECT_TRUE(fields["Depends"].find(library) != std::string::npos)
+        << "Depends should name " << library << ", as dpkg-shlibdeps (dpkg-dev) computes it "
+        << "from the programs; it is: " << fields["Depends"];
+  }
+  EXPECT_TRUE(fields["Description"].find('\n') != std::string::npos)
+      << "a summary and a long description: " << fields["Description"];
+
+  // The same files as an install under /usr, owned by root, the programs executable.
+  const std::map<std::string, std::string> files = package_files(deb);
+  std::vector<std::string> names;
+  for (const auto& [name, line] : files) names.push_back(name);
+  std::vector<std::string> expected;
+  for (const std::string& name : packaging::expected_files()) expected.push_back("usr/" + name);
+  EXPECT_EQ(names, expected);
+  for (const std::string name : {"folioset", "folioset.silent"}) {
+    const auto program = files.find("usr/" + std::string(INSTALL_BINDIR) + "/" + name);
+    ASSERT_NE(program, files.end()) << name;
+    EXPECT_EQ(program->second.rfind("-rwxr-xr-x root/root ", 0), 0u) << program->second;
+  }
+  const auto link = files.find("usr/" + man1("folioset.silent"));
+  ASSERT_NE(link, files.end());
+  EXPECT_TRUE(link->second.find(" -> folioset" + std::string(MAN_SUFFIX)) != std::string::npos)
+      << link->second;
+
+  // The stripped programs in the package print exactly what the built ones print.
+  support::TempDir root;
+  const support::ProgramResult extract = run_tool(DPKG_DEB_BIN, {"-x", deb, root.path()});
+  ASSERT_EQ(extract.status, 0) << extract.err;
+  for (const auto& [name, built] :
+       {std::pair{"folioset", FOLIOSET_BIN}, std::pair{"folioset.silent", FOLIOSET_SILENT_BIN}}) {
+    SCOPED_TRACE(name);
+    const support::ProgramResult packaged =
+        print_hello(root.path() + "/usr/" + INSTALL_BINDIR + "/" + name);
+    const support::ProgramResult from_build = print_hello(built);
+    EXPECT_EQ(packaged.status, 0);
+    EXPECT_EQ(packaged.out, from_build.out);
+    EXPECT_EQ(packaged.err, from_build.err);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+# The manual, the install step and the Debian package, checked from the outside with the tools a
+# user has: groff or man, cmake --install, cpack and dpkg-deb. A test whose tool is missing is
+# reported as skipped.
+find_program(FOLIOSET_GROFF groff)
+find_program(FOLIOSET_MAN man)
+find_program(FOLIOSET_DPKG_DEB dpkg-deb)
+
+set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
+add_executable(packaging ${packaging_dir}/man_page_test.cpp ${packaging_dir}/install_test.cpp
+                         ${packaging_dir}/tools.cpp)
+target_include_directories(packaging PRIVATE ${packaging_dir})
+target_link_libraries(packaging PRIVATE folioset_test_support GTest::gtest_main)
+# An empty path stands for a tool that is not on this machine.
+foreach(tool FOLIOSET_GROFF FOLIOSET_MAN FOLIOSET_DPKG_DEB)
+  if(${tool})
+    set(${tool}_PATH "${${tool}}")
+  else()
+    set(${tool}_PATH "")
+  endif()
+endforeach()
+target_compile_definitions(packaging PRIVATE
+  FOLIOSET_BIN="$<TARGET_FILE:folioset>"
+  FOLIOSET_SILENT_BIN="$<TARGET_FILE:folioset.silent>"
+  MAN_PAGE_SOURCE="${PROJECT_SOURCE_DIR}/man/folioset.1"
+  BUILD_DIR="${PROJECT_BINARY_DIR}"
+  CMAKE_BIN="${CMAKE_COMMAND}"
+  CPACK_BIN="${CMAKE_CPACK_COMMAND}"
+  GROFF_BIN="${FOLIOSET_GROFF_PATH}"
+  MAN_BIN="${FOLIOSET_MAN_PATH}"
+  DPKG_DEB_BIN="${FOLIOSET_DPKG_DEB_PATH}"
+  INSTALL_BINDIR="${CMAKE_INSTALL_BINDIR}"
+  INSTALL_MANDIR="${CMAKE_INSTALL_MANDIR}"
+  MAN_SUFFIX="${FOLIOSET_MAN_SUFFIX}"
+  PACKAGE_VERSION="${PROJECT_VERSION}")
+add_dependencies(packaging folioset folioset.silent)
+if(TARGET folioset_man)
+  add_dependencies(packaging folioset_man)
+endif()
+
+add_test(NAME packaging_man_page COMMAND packaging --gtest_filter=ManPage.*)
+add_test(NAME packaging_install COMMAND packaging --gtest_filter=Install.*)
+add_test(NAME packaging_deb COMMAND packaging --gtest_filter=DebianPackage.*)
+set_tests_properties(packaging_man_page packaging_install packaging_deb PROPERTIES
+  SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" TIMEOUT 120)
