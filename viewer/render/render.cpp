@@ -1,0 +1,251 @@
+#include "render/render.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+namespace render {
+namespace {
+
+constexpr double points_per_unit = 72.0 / lips::units_per_inch;
+constexpr double pen_width = 20;  // 0.01 mm, lines and boxes
+
+// Font families, first choice first; fontconfig falls back past them.
+constexpr const char* ascii_family = "DejaVu Sans Mono,Liberation Mono,monospace";
+constexpr const char* kanji_family = "IPAMincho,IPAexMincho,Noto Serif CJK JP,serif";
+
+struct CairoDeleter {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+  void operator()(PangoContext* context) const { g_object_unref(context); }
+  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+  void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+  void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, CairoDeleter>;
+
+// How far outside its sheet a mark may lie and still be drawn (0.01 mm); cairo's fixed-point
+// coordinates do not reach the far ends of the printer's.
+constexpr double drawing_margin = 5000;
+
+bool near_sheet(const lips::Sheet& sheet, double x, double y) {
+  return x > -drawing_margin && y > -drawing_margin &&
+         x < sheet.format.width() + drawing_margin && y < sheet.format.height() + drawing_margin;
+}
+
+// Cuts a segment to the sheet and its margin (Liang-Barsky); false when nothing is left.
+bool clip_segment(const lips::Sheet& sheet, double& x1, double& y1, double& x2, double& y2) {
+  const double low_x = -drawing_margin, high_x = sheet.format.width() + drawing_margin;
+  const double low_y = -drawing_margin, high_y = sheet.format.height() + drawing_margin;
+  const double dx = x2 - x1, dy = y2 - y1;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - low_x, high_x - x1, y1 - low_y, high_y - y1};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1) return false;
+  const double ox = x1, oy = y1;
+  x1 = ox + t0 * dx;
+  y1 = oy + t0 * dy;
+  x2 = ox + t1 * dx;
+  y2 = oy + t1 * dy;
+  return true;
+}
+
+double clamp_to_margin(double value, int extent) {
+  return std::clamp(value, -drawing_margin, extent + drawing_margin);
+}
+
+void draw_lines(cairo_t* cr, const lips::Sheet& sheet) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, pen_width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  for (const lips::Segment& segment : sheet.lines) {
+    double x1 = segment.from.x, y1 = segment.from.y, x2 = segment.to.x, y2 = segment.to.y;
+    if (!clip_segment(sheet, x1, y1, x2, y2)) continue;
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+  }
+  for (const lips::Box& box : sheet.boxes) {
+    const double x1 = clamp_to_margin(std::min(box.corner.x, box.opposite.x), sheet.format.width());
+    const double x2 = clamp_to_margin(std::max(box.corner.x, box.opposite.x), sheet.format.width());
+    const double y1 = clamp_to_margin(std::min(box.corner.y, box.opposite.y), sheet.format.height());
+    const double y2 = clamp_to_margin(std::max(box.corner.y, box.opposite.y), sheet.format.height());
+    cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
+    cairo_stroke(cr);
+  }
+}
+
+// Sets one run of text: its glyphs are stretched or squeezed sideways so that the run covers
+// exactly its cells of the printer's pitch grid, its baseline at the run's origin.
+void draw_text(cairo_t* cr, PangoContext* context, const lips::TextRun& run) {
+  const double width = 1.0 * run.cells * run.pitch;
+  if (run.height <= 0 || width <= 0) return;
+  if (run.underline) {
+    const double thickness = std::max(run.height * 0.05, 8.0);
+    cairo_set_line_width(cr, thickness);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    const double y = run.origin.y + run.height * 0.12;
+    cairo_move_to(cr, run.origin.x, y);
+    cairo_line_to(cr, run.origin.x + width, y);
+    cairo_stroke(cr);
+  }
+  if (run.text.find_first_not_of(' ') == std::string::npos) return;
+  Owned<PangoFontDescription> font(pango_font_description_new());
+  pango_font_description_set_family(
+      font.get(), run.repertoire == lips::Repertoire::ASCII ? ascii_family : kanji_family);
+  pango_font_description_set_weight(font.get(),
+                                    run.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_absolute_size(font.get(), run.height * PANGO_SCALE);
+  cairo_save(cr);
+  cairo_translate(cr, run.origin.x, run.origin.y);
+  pango_cairo_update_context(cr, context);
+  Owned<PangoLayout> layout(pango_layout_new(context));
+  pango_layout_set_font_description(layout.get(), font.get());
+  pango_layout_set_text(layout.get(), run.text.data(), static_cast<int>(run.text.size()));
+  PangoRectangle logical;
+  pango_layout_get_extents(layout.get(), nullptr, &logical);
+  const double natural = static_cast<double>(logical.width) / PANGO_SCALE;
+  const double baseline = static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+  // The layout keeps the metrics of the unscaled space; updating it to the scaled one would
+  // make Pango place the glyphs at their natural advance again.
+  if (natural > 0) cairo_scale(cr, width / natural, 1);
+  cairo_move_to(cr, 0, -baseline);
+  pango_cairo_show_layout(cr, layout.get());
+  cairo_restore(cr);
+}
+
+// Draws a sheet on a context whose user space is the sheet in 0.01 mm.
+void draw_sheet(cairo_t* cr, const lips::Sheet& sheet) {
+  draw_lines(cr, sheet);
+  Owned<PangoContext> context(pango_cairo_create_context(cr));
+  Owned<cairo_font_options_t> options(cairo_font_options_create());
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(context.get(), options.get());
+  pango_context_set_round_glyph_positions(context.get(), FALSE);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const lips::TextRun& run : sheet.texts) {
+    if (!near_sheet(sheet, run.origin.x, run.origin.y)) continue;
+    draw_text(cr, context.get(), run);
+  }
+}
+
+std::string cairo_error(cairo_status_t status, const std::string& path) {
+  return path + ": " + cairo_status_to_string(status);
+}
+
+Result render_pdf(const std::vector<lips::Sheet>& sheets, const std::string& path) {
+  Result result;
+  Owned<cairo_surface_t> surface(cairo_pdf_surface_create(path.c_str(), 1, 1));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    result.error = cairo_error(cairo_surface_status(surface.get()), path);
+    return result;
+  }
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "folioset-view");
+  for (const lips::Sheet& sheet : sheets) {
+    cairo_pdf_surface_set_size(surface.get(), sheet.format.width() * points_per_unit,
+                               sheet.format.height() * points_per_unit);
+    Owned<cairo_t> cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), points_per_unit, points_per_unit);
+    draw_sheet(cr.get(), sheet);
+    cairo_show_page(cr.get());
+  }
+  cairo_surface_finish(surface.get());
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    result.error = cairo_error(cairo_surface_status(surface.get()), path);
+    return result;
+  }
+  result.files.push_back(path);
+  return result;
+}
+
+std::string render_png(const lips::Sheet& sheet, const std::string& path, int dpi) {
+  const double scale = static_cast<double>(dpi) / lips::units_per_inch;
+  const int width = static_cast<int>(std::ceil(sheet.format.width() * scale));
+  const int height = static_cast<int>(std::ceil(sheet.format.height() * scale));
+  Owned<cairo_surface_t> surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  Owned<cairo_t> cr(cairo_create(surface.get()));
+  cairo_set_source_rgb(cr.get(), 1, 1, 1);
+  cairo_paint(cr.get());
+  cairo_scale(cr.get(), scale, scale);
+  draw_sheet(cr.get(), sheet);
+  cairo_surface_flush(surface.get());
+  const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+  return status == CAIRO_STATUS_SUCCESS ? "" : cairo_error(status, path);
+}
+
+std::string render_svg(const lips::Sheet& sheet, const std::string& path) {
+  Owned<cairo_surface_t> surface(cairo_svg_surface_create(
+      path.c_str(), sheet.format.width() * points_per_unit, sheet.format.height() * points_per_unit));
+  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
+  {
+    Owned<cairo_t> cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), points_per_unit, points_per_unit);
+    draw_sheet(cr.get(), sheet);
+  }
+  cairo_surface_finish(surface.get());
+  const cairo_status_t status = cairo_surface_status(surface.get());
+  return status == CAIRO_STATUS_SUCCESS ? "" : cairo_error(status, path);
+}
+
+}  // namespace
+
+std::optional<Format> format_of(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  std::string extension(path.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "pdf") return Format::PDF;
+  if (extension == "png") return Format::PNG;
+  if (extension == "svg") return Format::SVG;
+  return std::nullopt;
+}
+
+std::vector<std::string> numbered_paths(const std::string& path, std::size_t count) {
+  const std::size_t dot = path.rfind('.');
+  const std::string stem = path.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : path.substr(dot);
+  const std::size_t digits = std::to_string(count).size();
+  std::vector<std::string> paths;
+  for (std::size_t n = 1; n <= count; ++n) {
+    std::string number = std::to_string(n);
+    number.insert(0, digits - number.size(), '0');
+    paths.push_back(stem + "-" + number + extension);
+  }
+  return paths;
+}
+
+Result render_sheets(const std::vector<lips::Sheet>& sheets, const std::string& path,
+                     Format format, int dpi) {
+  if (format == Format::PDF) return render_pdf(sheets, path);
+  Result result;
+  const std::vector<std::string> paths = numbered_paths(path, sheets.size());
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    result.error = format == Format::PNG ? render_png(sheets[i], paths[i], dpi)
+                                         : render_svg(sheets[i], paths[i]);
+    if (!result.error.empty()) return result;
+    result.files.push_back(paths[i]);
+  }
+  return result;
+}
+
+}  // namespace render

@@ -1,0 +1,32 @@
+// Draws the sheets of the printer model with cairo: a PDF of one page per sheet, or one PNG
+// or SVG file per sheet. Text is set with Pango, so it stays real text in PDF and SVG.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lips/printer.h"
+
+namespace render {
+
+enum class Format { PDF, PNG, SVG };
+
+// The format named by a file name's extension (.pdf, .png, .svg, in any case).
+std::optional<Format> format_of(std::string_view path);
+
+// The file names of count numbered images: notes.png gives notes-1.png ... notes-9.png, or
+// notes-01.png ... notes-12.png, so that they sort in sheet order.
+std::vector<std::string> numbered_paths(const std::string& path, std::size_t count);
+
+struct Result {
+  std::string error;               // empty on success
+  std::vector<std::string> files;  // the files written
+};
+
+// dpi is the resolution of PNG images; PDF and SVG are drawn in points at the sheet's size.
+Result render_sheets(const std::vector<lips::Sheet>& sheets, const std::string& path,
+                     Format format, int dpi);
+
+}  // namespace render
