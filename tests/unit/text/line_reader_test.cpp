@@ -1,0 +1,408 @@
+// The line reader: printed lines byte for byte, with and without line numbers, and a seeded
+// random comparison with a naive model of the same rules.
+#include "text/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "line_reader_reference.h"
+#include "printer/setup.h"
+#include "support/bytes.h"
+
+namespace {
+
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+using job::KanjiCode;
+
+constexpr std::size_t kPrefix = 6;  // "0001: "
+
+struct Reading {
+  std::vector<std::string> lines;
+  bool kanji_in_after_first = false;
+};
+
+struct ReaderSetup {
+  KanjiCode kanji_code = KanjiCode::SJIS;
+  int32_t tab_width = 4;
+  int32_t line_width = 10;  // 0: the width that reset_line_reader takes from the geometry
+  bool line_numbers = false;
+};
+
+// Reads printed lines until read_line returns false (or `max_lines`, against a reader that
+// never ends), then checks that it keeps returning false.
+Reading read_all(support::MemoryJob& memory, std::string_view input, const ReaderSetup& setup,
+                 std::size_t max_lines = 200) {
+  job::Job& job = memory.job;
+  job.settings.kanji_code = setup.kanji_code;
+  job.settings.tab_width = setup.tab_width;
+  job.settings.line_numbers = setup.line_numbers;
+  job.kanji_in = false;
+  job.input.attach_memory(input, /*regular=*/true, job::InputStream::Mode::TEXT);
+  text::LineReader reader(job);
+  reader.reset_line_reader();
+  if (setup.line_width > 0) reader.set_line_width(setup.line_width);
+  Reading reading;
+  while (reading.lines.size() < max_lines && reader.read_line()) {
+    reading.lines.emplace_back(job.line_buffer.view());
+    if (reading.lines.size() == 1) reading.kanji_in_after_first = job.kanji_in;
+  }
+  EXPECT_LT(reading.lines.size(), max_lines) << "the reader did not reach the end of the input";
+  EXPECT_FALSE(reader.read_line()) << "a reader at the end must stay there";
+  return reading;
+}
+
+void expect_lines(const std::vector<std::string>& expected,
+                  const std::vector<std::string>& actual) {
+  EXPECT_EQ(expected.size(), actual.size());
+  for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
+    SCOPED_TRACE("printed line " + std::to_string(i));
+    EXPECT_BYTES_EQ(expected[i], actual[i]);
+  }
+}
+
+std::string repeat(std::string_view unit, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += unit;
+  return text;
+}
+
+// Tab width 4 and a text width of 10 unless a case says otherwise. The expected lines carry
+// their numbered prefix; the same input without numbering must give the text parts alone.
+struct Case {
+  const char* name;
+  std::string input;
+  std::vector<std::string> numbered;
+  KanjiCode kanji_code = KanjiCode::SJIS;
+  int32_t tab_width = 4;
+  int32_t line_width = 10;
+};
+
+const std::string kKanji = "\x30\x21\x30\x22\x30\x23\x30\x24\x30\x25\x30\x26";  // six JIS pairs
+
+// clang-format off
+const Case kCases[] = {
+    // The basic behaviours, one each.
+    {"tab_expands", "ab\tc\n"s, {"0001: ab  c"}},
+    {"wide_line_wraps", "abcdefghijkl\n"s, {"0001: abcdefghij", "      kl"}},
+    {"exact_width_takes_its_lf", "abcdefghij\nxy\n"s, {"0001: abcdefghij", "0002: xy"}},
+    {"wide_pair_moves_whole", "abcdefghi\x82\xa0\n"s, {"0001: abcdefghi", "      \x82\xa0"}},
+    {"tab_owes_continuation", "abcdefghi\tz\n"s, {"0001: abcdefghi ", "        z"}},
+    {"ff_mid_line", "abc\fdef\n"s, {"0001: abc", "0001: \f", "0001: def"}},
+    {"jis_shift_codes", "\x1b$B\x30\x21\x1b(Bx\n"s, {"0001: \x1bn\x30\x21\x0fx"}, KanjiCode::JIS},
+    {"ff_takes_lf", "\f\na\n"s, {"0001: \f", "0002: a"}},
+
+    // Ends of lines and of the input.
+    {"empty_input", ""s, {}},
+    {"empty_line", "\n"s, {"0001: "}},
+    {"empty_lines_counted", "\n\nx"s, {"0001: ", "0002: ", "0003: x"}},
+    {"no_final_lf", "ab"s, {"0001: ab"}},
+    {"full_line_at_end", "abcdefghij"s, {"0001: abcdefghij"}},
+    {"width_plus_one", "abcdefghijk\nz\n"s, {"0001: abcdefghij", "      k", "0002: z"}},
+    {"full_line_then_ff", "abcdefghij\fx\n"s, {"0001: abcdefghij", "      \f", "0001: x"}},
+    {"consecutive_ffs", "\f\f\fx"s, {"0001: \f", "0001: \f", "0001: \f", "0001: x"}},
+    {"cr_alone_is_stored", "a\rb\n"s, {"0001: a\rb"}},
+    {"cr_lf_is_lf", "a\r\nb\n"s, {"0001: a", "0002: b"}},
+    {"nul_is_stored", "a\0b\n"s, {"0001: a\0b"s}},
+
+    // Pairs.
+    {"narrow_pair_fits_last_column", "abcdefghi\x8e\xb1\nz\n"s,
+     {"0001: abcdefghi\x8e\xb1", "0002: z"}, KanjiCode::EUC},
+    {"lead_takes_lf_as_trail", "ab\x82\nc\n"s, {"0001: ab\x82\nc"}},
+    {"lone_lead_at_end", "ab\x82"s, {"0001: ab"}},
+    {"lone_lead_only", "\x82"s, {}},
+    {"lone_narrow_lead_only", "\x8e"s, {}, KanjiCode::EUC},
+    {"lone_jis_lead_at_end", "x\x1b$B\x30"s, {"0001: x\x1bn"}, KanjiCode::JIS},
+
+    // Tabs.
+    {"tab_at_stop_advances_full_width", "abcd\tz\n"s, {"0001: abcd    z"}},
+    {"tab_reaching_stop_at_end_owes_nothing", "abcdefghi\tz\n"s,
+     {"0001: abcdefghi ", "      z"}, KanjiCode::SJIS, 5},
+    {"tab_owes_nothing_to_next_source_line", "abcdefghi\t\nz\n"s,
+     {"0001: abcdefghi ", "0002: z"}},
+    {"tab_owes_nothing_to_ff_line", "abcdefghi\t\fz\n"s,
+     {"0001: abcdefghi ", "      \f", "0001: z"}},
+    {"tab_owes_nothing_at_end", "abcdefghi\t"s, {"0001: abcdefghi "}},
+    {"tab_stops_count_from_continuation_start", "abcdefghi\t\tz\n"s,
+     {"0001: abcdefghi ", "          z"}},
+    {"tab_width_one", "a\tb\n"s, {"0001: a b"}, KanjiCode::SJIS, 1},
+
+    // Backspace removes the last stored character whole and never more.
+    {"bs_replaces_byte", "a\bb\n"s, {"0001: b"}},
+    {"bs_twice", "ab\b\bc\n"s, {"0001: c"}},
+    {"bs_at_line_start_does_nothing", "\b\bx\n"s, {"0001: x"}},
+    {"bs_removes_wide_pair", "a\x82\xa0\bb\n"s, {"0001: ab"}},
+    {"bs_frees_both_columns", "abcdefg\x82\xa0\bhij\nz\n"s, {"0001: abcdefghij", "0002: z"}},
+    {"bs_removes_narrow_pair", "a\x8e\xb1\bb\n"s, {"0001: ab"}, KanjiCode::EUC},
+    {"bs_removes_carried_space", "abcdefghi\t\bz\n"s, {"0001: abcdefghi ", "       z"}},
+    {"bs_after_kanji_in_does_nothing", "a\x1b$B\b\x30\x21\x1b(B\n"s,
+     {"0001: a\x1bn\x30\x21\x0f"}, KanjiCode::JIS},
+    {"bs_after_kanji_out_does_nothing", "\x1b$B\x30\x21\x1b(B\b\bx\n"s,
+     {"0001: \x1bn\x30\x21\x0fx"}, KanjiCode::JIS},
+    {"bs_removes_jis_pair_back_to_shift", "\x1b$B\x30\x21\x30\x22\b\x1b(B\n"s,
+     {"0001: \x1bn\x30\x21\x0f"}, KanjiCode::JIS},
+
+    // Form feeds and shift codes.
+    {"ff_after_shift_code_ends_line", "\x1b$B\f\x30\x21\x1b(B\n"s,
+     {"0001: \x1bn", "0001: \f", "0001: \x30\x21\x0f"}, KanjiCode::JIS},
+    {"ff_after_removed_pair_is_ff_line", "\x82\xa0\b\fx"s, {"0001: \f", "0001: x"}},
+    {"shift_codes_replace_each_other", "x\x1b$B\x1b(B\x1b$@\x30\x21\n"s,
+     {"0001: x\x1bn\x30\x21"}, KanjiCode::JIS},
+    {"kanji_out_replaces_kanji_out", "x\x1b(B\x1b(Jy\n"s, {"0001: x\x0fy"}, KanjiCode::JIS},
+    {"shift_replaces_shift_after_removed_pair", "\x1b$B\x30\x21\b\x1b(Bx\n"s, {"0001: \x0fx"},
+     KanjiCode::JIS},
+    {"broken_escape_is_stored", "\x1b$Ax\x1b(\n"s, {"0001: \x1b$Ax\x1b("}, KanjiCode::JIS},
+
+    // A kanji run wraps without a new shift code.
+    {"jis_run_wraps", "\x1b$B"s + kKanji + "\x1b(Bz\n",
+     {"0001: \x1bn" + kKanji.substr(0, 10), "      " + kKanji.substr(10) + "\x0fz"},
+     KanjiCode::JIS},
+    {"jis_run_wraps_one_column_short", "\x1b$B"s + kKanji + "\x1b(Bz\n",
+     {"0001: \x1bn" + kKanji.substr(0, 8), "      " + kKanji.substr(8) + "\x0fz"},
+     KanjiCode::JIS, 4, 9},
+};
+// clang-format on
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LineReaderTable : public ::testing::TestWithParam<std::tuple<Case, bool>> {};
+
+TEST_P(LineReaderTable, PrintsTheExpectedLines) {
+  const auto& [c, numbered] = GetParam();
+  std::vector<std::string> expected = c.numbered;
+  if (!numbered) {
+    for (std::string& line : expected) line.erase(0, kPrefix);
+  }
+  support::MemoryJob memory;
+  const Reading reading =
+      read_all(memory, c.input, {c.kanji_code, c.tab_width, c.line_width, numbered});
+  expect_lines(expected, reading.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineReaderTable,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<LineReaderTable::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_numbered" : "");
+                         });
+
+TEST(LineReader, KanjiRunStaysOpenAcrossTheWrap) {
+  support::MemoryJob memory;
+  const Reading reading =
+      read_all(memory, "\x1b$B"s + kKanji + "\x1b(B\n", {KanjiCode::JIS, 4, 10, false});
+  ASSERT_EQ(reading.lines.size(), 2u);
+  EXPECT_TRUE(reading.kanji_in_after_first);
+  EXPECT_FALSE(memory.job.kanji_in);
+}
+
+TEST(LineReader, NumbersWrapAfter9999) {
+  support::MemoryJob memory;
+  const Reading reading =
+      read_all(memory, std::string(9999, '\n') + "a\nb\n", {KanjiCode::SJIS, 4, 10, true}, 10010);
+  ASSERT_EQ(reading.lines.size(), 10001u);
+  EXPECT_BYTES_EQ("0001: ", reading.lines[0]);
+  EXPECT_BYTES_EQ("9999: ", reading.lines[9998]);
+  EXPECT_BYTES_EQ("0000: a", reading.lines[9999]);
+  EXPECT_BYTES_EQ("0001: b", reading.lines[10000]);
+}
+
+TEST(LineReader, WidthComesFromTheGeometry) {
+  struct WidthCase {
+    bool line_numbers;
+    std::size_t text_columns;
+  };
+  for (const WidthCase& c : {WidthCase{false, 107}, WidthCase{true, 101}}) {
+    SCOPED_TRACE(c.line_numbers ? "numbered" : "plain");
+    support::MemoryJob memory;
+    job::Job& job = memory.job;
+    printer::setup_printer(job.settings, job.out, job.geometry);  // A4, two pages: 107 columns
+    const std::string source(200, 'x');
+    const Reading reading =
+        read_all(memory, source + "\n", {KanjiCode::SJIS, 4, 0, c.line_numbers});
+    ASSERT_EQ(reading.lines.size(), 2u);
+    const std::size_t prefix = c.line_numbers ? kPrefix : 0;
+    EXPECT_EQ(reading.lines[0].size() - prefix, c.text_columns);
+    EXPECT_EQ(reading.lines[1].size() - prefix, 200 - c.text_columns);
+  }
+}
+
+// A line of JIS text can hold far more bytes than columns: " ESC n" is three bytes for one
+// column when the tab width is 1. The line ends once it holds 990 bytes, with the look-ahead of
+// a full line, and the rest follows in a continuation line.
+TEST(LineReader, ByteBoundKeepsLinesInsideTheBuffer) {
+  struct BoundCase {
+    const char* name;
+    bool line_numbers;
+    std::string input;
+    std::vector<std::string> lines;
+  };
+  const std::string unit = " \x1bn";  // what TAB ESC $ B stores
+  const BoundCase cases[] = {
+      {"continues",
+       false,
+       repeat("\t\x1b$B", 400) + "\x1b(B\nz\n",
+       {repeat(unit, 330), repeat(unit, 69) + " \x0f", "z"}},
+      {"continues_numbered",
+       true,
+       repeat("\t\x1b$B", 400) + "\x1b(B\nz\n",
+       {"0001: " + repeat(unit, 328), "      " + repeat(unit, 71) + " \x0f", "0002: z"}},
+      // The look-ahead after the bound takes the line feed, as after a full line.
+      {"look_ahead_takes_lf",
+       true,
+       repeat("\t\x1b$B", 328) + "\n\x1b(Bz\n",
+       {"0001: " + repeat(unit, 328), "0002: \x0fz"}},
+  };
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::MemoryJob memory;
+    job::Job& job = memory.job;
+    job.settings.paper = job::PaperSize::B4;
+    job.settings.columns = 1;
+    job.settings.font_size = job::FontSize::SMALL;
+    job.settings.char_pitch = 85;
+    printer::setup_printer(job.settings, job.out, job.geometry);
+    ASSERT_EQ(job.geometry.chars_per_line, 380);
+    const Reading reading = read_all(memory, c.input, {KanjiCode::JIS, 1, 0, c.line_numbers});
+    expect_lines(c.lines, reading.lines);
+  }
+}
+
+// Inputs drawn from pieces that stress every rule: runs of plain bytes for the block copy, the
+// control bytes, lead bytes of each code (0x8E is EUC's narrow lead and an SJIS lead; 0xA4 a
+// wide EUC lead and an SJIS kana), every JIS escape and broken ones.
+// clang-format off
+const std::string_view kPieces[] = {
+    "a"sv,      "b"sv,      "abcdefgh"sv, "xyzxyzxyzxyzx"sv, "\t"sv,       "\t"sv,
+    "\b"sv,     "\b"sv,     "\n"sv,       "\n"sv,            "\f"sv,       "\r"sv,
+    "\r\n"sv,   "\0"sv,     "\x1a"sv,     "\x82\xa0"sv,       "\x82"sv,     "\x8e"sv,
+    "\xa4"sv,   "\xe0"sv,   "\xa4\xa2"sv, "\x1b$B"sv,         "\x1b$@"sv,   "\x1b(B"sv,
+    "\x1b(J"sv, "\x1b(H"sv, "\x1b$"sv,     "\x1b("sv,          "\x1b$A"sv,   "\x1b(I"sv,
+    "\x1b"sv,   "\x1bx"sv,  "\x30\x21"sv, " "sv,
+};
+// clang-format on
+
+std::string random_input(std::mt19937& random, std::size_t max_pieces) {
+  std::uniform_int_distribution<std::size_t> length(0, max_pieces);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
+  std::string input;
+  for (std::size_t n = length(random); n > 0; --n) input += kPieces[pick(random)];
+  return input;
+}
+
+struct RandomConfig {
+  KanjiCode kanji_code;
+  int32_t line_width;
+  int32_t tab_width;
+  bool line_numbers;
+};
+
+// Reads `input` with both readers and compares every line and line number.
+::testing::AssertionResult same_lines(support::MemoryJob& memory, const std::string& input,
+                                      const RandomConfig& config) {
+  job::Job& job = memory.job;
+  job.settings.kanji_code = config.kanji_code;
+  job.settings.tab_width = config.tab_width;
+  job.settings.line_numbers = config.line_numbers;
+  job.kanji_in = false;
+  job.input.attach_memory(input, /*regular=*/true, job::InputStream::Mode::TEXT);
+  text::LineReader reader(job);
+  reader.reset_line_reader();
+  reader.set_line_width(config.line_width);
+  reference::LineReader model(
+      input, {config.kanji_code, config.line_width, config.tab_width, config.line_numbers});
+  std::string expected;
+  for (int n = 0; n < 10000; ++n) {
+    const bool more = model.read_line(expected);
+    if (reader.read_line() != more) {
+      return ::testing::AssertionFailure()
+             << "line " << n << ": the reader says " << (more ? "end" : "another line");
+    }
+    if (!more) return ::testing::AssertionSuccess();
+    auto same = support::bytes_equal(expected, job.line_buffer.view());
+    if (!same) return same << "line " << n;
+    if (reader.line_number() != model.line_number()) {
+      return ::testing::AssertionFailure()
+             << "line " << n << ": line number " << reader.line_number() << ", expected "
+             << model.line_number();
+    }
+    if (job.kanji_in != model.kanji_in()) {
+      return ::testing::AssertionFailure() << "line " << n << ": shift state differs";
+    }
+  }
+  return ::testing::AssertionFailure() << "the model never ended";
+}
+
+std::string hex(std::string_view bytes) {
+  std::string text;
+  char cell[4];
+  for (const char c : bytes) {
+    std::snprintf(cell, sizeof cell, "%02X ", static_cast<unsigned char>(c));
+    text += cell;
+  }
+  return text;
+}
+
+TEST(LineReaderRandom, AgreesWithTheModel) {
+  std::mt19937 random(20240601);
+  for (const KanjiCode code : {KanjiCode::EUC, KanjiCode::SJIS, KanjiCode::JIS}) {
+    for (const int32_t width : {2, 3, 5, 10, 48}) {
+      for (const int32_t tab : {1, 2, 3, 4, 8}) {
+        if (tab > width) continue;  // a carried tab always fits on the next line
+        for (const bool numbers : {false, true}) {
+          support::MemoryJob memory;
+          for (int round = 0; round < 120; ++round) {
+            const std::string input = random_input(random, 60);
+            const auto result = same_lines(memory, input, {code, width, tab, numbers});
+            ASSERT_TRUE(result) << "kanji code " << static_cast<int>(code) << ", width " << width
+                                << ", tab " << tab << (numbers ? ", numbered" : "")
+                                << "\ninput: " << hex(input);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Long JIS lines full of shift escapes and one-column tabs, to reach the byte bound.
+TEST(LineReaderRandom, AgreesWithTheModelAtTheByteBound) {
+  const char* const pieces[] = {"\x1b$B", "\x1b(B", "a", "\b", "\x30\x21", "\t"};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> roll(0, 999);
+  int bound_reached = 0;
+  for (const int32_t width : {374, 380}) {
+    for (const bool numbers : {false, true}) {
+      support::MemoryJob memory;
+      for (int round = 0; round < 12; ++round) {
+        std::string input;
+        for (int n = 0; n < 1500; ++n) {
+          const int r = roll(random);
+          // Mostly TAB ESC $ B, the piece that grows a line fastest; line ends are rare.
+          input += r < 2 ? "\n" : r < 4 ? "\f" : r < 800 ? "\t\x1b$B" : pieces[pick(random)];
+        }
+        const auto result = same_lines(memory, input, {KanjiCode::JIS, width, 1, numbers});
+        ASSERT_TRUE(result) << "width " << width << (numbers ? ", numbered" : "")
+                            << "\ninput: " << hex(input);
+        reference::LineReader model(input, {KanjiCode::JIS, width, 1, numbers});
+        for (std::string line; model.read_line(line);) {
+          if (line.size() >= text::kLineByteLimit) ++bound_reached;
+        }
+      }
+    }
+  }
+  EXPECT_GT(bound_reached, 10) << "the inputs must reach the byte bound";
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Text pagination: which lines, footers and sheet ends a text job writes, in which order.
+// The bytes of each of those are placement's; here the expected stream is composed from them.
+#include "text/pagination.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "printer/placement.h"
+#include "printer/setup.h"
+#include "support/bytes.h"
+
+namespace {
+
+// Lines per page of every A4 landscape layout in the MEDIUM font.
+constexpr int32_t L = 66;
+constexpr int kFormFeed = -1;
+
+struct Step {
+  enum Kind { LINES, FOOTER, SHEET } kind;
+  int32_t page = 0;
+  int32_t first = 0;  // LINES: source line of the line at index 0
+  int32_t count = 0;  // LINES: lines at indices 0 to count - 1
+};
+
+Step lines(int32_t page, int32_t first, int32_t count) {
+  return {Step::LINES, page, first, count};
+}
+Step footer(int32_t page) {
+  return {Step::FOOTER, page};
+}
+Step sheet() {
+  return {Step::SHEET};
+}
+
+struct Case {
+  const char* name;
+  int32_t columns;
+  std::vector<int> input;  // runs of source lines, and kFormFeed for a form feed
+  std::vector<Step> expected;
+  int32_t start_page = 1;
+  int32_t end_page = 30000;
+  bool line_numbers = false;
+};
+
+std::string line_text(int32_t source_line, bool numbered) {
+  char text[32];
+  if (numbered) {
+    std::snprintf(text, sizeof text, "%04d: t%d", source_line, source_line);
+  } else {
+    std::snprintf(text, sizeof text, "t%d", source_line);
+  }
+  return text;
+}
+
+// Source line k reads "t<k>"; a form feed stands directly before the next line's text, so that
+// the line numbers count the source lines.
+std::string build_input(const std::vector<int>& runs) {
+  std::string input;
+  int32_t source_line = 0;
+  for (const int run : runs) {
+    if (run == kFormFeed) {
+      input += '\f';
+      continue;
+    }
+    for (int i = 0; i < run; ++i) input += line_text(++source_line, false) + "\n";
+  }
+  return input;
+}
+
+void prepare(support::MemoryJob& memory, const Case& c) {
+  job::JobSettings& settings = memory.job.settings;
+  settings.columns = c.columns;
+  settings.start_page = c.start_page;
+  settings.end_page = c.end_page;
+  settings.line_numbers = c.line_numbers;
+  settings.title = "notes.txt";
+  settings.title_width = 9;
+  settings.date_stamp = "Sat Dec 12 15:32:14 2026\n";
+  printer::setup_printer(settings, memory.job.out, memory.job.geometry);
+  memory.clear();
+}
+
+std::string expected_stream(const Case& c) {
+  support::MemoryJob memory;
+  prepare(memory, c);
+  job::Job& job = memory.job;
+  for (const Step& step : c.expected) {
+    switch (step.kind) {
+      case Step::LINES:
+        for (int32_t i = 0; i < step.count; ++i) {
+          job.line_buffer.assign(line_text(step.first + i, c.line_numbers));
+          printer::place_line(job, i, step.page);
+        }
+        break;
+      case Step::FOOTER:
+        printer::draw_footer(job, step.page);
+        break;
+      case Step::SHEET:
+        printer::finish_sheet(job);
+        break;
+    }
+  }
+  return memory.output();
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// clang-format off
+const Case kCases[] = {
+    // Two pages a sheet.
+    {"no_lines", 2, {}, {}},
+    {"one_line", 2, {1}, {lines(1, 1, 1), footer(1), sheet()}},
+    {"almost_one_page", 2, {L - 1}, {lines(1, 1, L - 1), footer(1), sheet()}},
+    {"one_page", 2, {L}, {lines(1, 1, L), footer(1), sheet()}},
+    {"one_page_and_a_line", 2, {L + 1},
+     {lines(1, 1, L), footer(1), lines(2, L + 1, 1), footer(2), sheet()}},
+    {"two_pages", 2, {2 * L}, {lines(1, 1, L), footer(1), lines(2, L + 1, L), footer(2), sheet()}},
+    {"form_feed_ends_page", 2, {3, kFormFeed, 2},
+     {lines(1, 1, 3), footer(1), lines(2, 4, 2), footer(2), sheet()}},
+    {"form_feed_ends_last_column", 2, {L + 3, kFormFeed, 1},
+     {lines(1, 1, L), footer(1), lines(2, L + 1, 3), footer(2), sheet(), lines(3, L + 4, 1),
+      footer(3), sheet()}},
+    {"form_feed_at_end_leaves_sheet_open", 2, {3, kFormFeed},
+     {lines(1, 1, 3), footer(1), sheet()}},
+    {"form_feed_at_start_ignored", 2, {kFormFeed, kFormFeed, 2},
+     {lines(1, 1, 2), footer(1), sheet()}},
+    {"form_feed_after_full_page_ignored", 2, {L, kFormFeed, 1},
+     {lines(1, 1, L), footer(1), lines(2, L + 1, 1), footer(2), sheet()}},
+    {"form_feeds_only", 2, {kFormFeed, kFormFeed, kFormFeed}, {}},
+    {"form_feed_line_with_numbers", 2, {1, kFormFeed, 1},
+     {lines(1, 1, 1), footer(1), lines(2, 2, 1), footer(2), sheet()}, 1, 30000, true},
+
+    // Three pages a sheet.
+    {"three_columns_two_pages", 3, {2 * L},
+     {lines(1, 1, L), footer(1), lines(2, L + 1, L), footer(2), sheet()}},
+    {"three_columns_full_sheet_and_a_line", 3, {3 * L + 1},
+     {lines(1, 1, L), footer(1), lines(2, L + 1, L), footer(2), lines(3, 2 * L + 1, L),
+      footer(3), sheet(), lines(4, 3 * L + 1, 1), footer(4), sheet()}},
+    {"three_columns_form_feeds_only", 3, {kFormFeed}, {}},
+
+    // One page a sheet: every page finishes its own sheet.
+    {"one_column_one_page", 1, {L}, {lines(1, 1, L), footer(1), sheet()}},
+    {"one_column_page_and_a_line", 1, {L + 1},
+     {lines(1, 1, L), footer(1), sheet(), lines(2, L + 1, 1), footer(2), sheet()}},
+    {"one_column_form_feed", 1, {2, kFormFeed, 1},
+     {lines(1, 1, 2), footer(1), sheet(), lines(2, 3, 1), footer(2), sheet()}},
+    {"one_column_form_feeds_only", 1, {kFormFeed, kFormFeed}, {}},
+
+    // Page ranges count sheets; pages outside are read and counted but not written.
+    {"range_excludes_everything", 2, {3 * L}, {}, 5, 5},
+    {"range_excludes_everything_partial", 2, {3 * L + 2, kFormFeed, 3}, {}, 5, 5},
+    {"second_sheet_only", 2, {4 * L + 3},
+     {lines(3, 2 * L + 1, L), footer(3), lines(4, 3 * L + 1, L), footer(4), sheet()}, 2, 2},
+    {"second_sheet_partly_filled", 2, {2 * L + 5}, {lines(3, 2 * L + 1, 5), footer(3), sheet()},
+     2, 2},
+    {"second_sheet_by_form_feeds", 2, {1, kFormFeed, 1, kFormFeed, 1, kFormFeed, 1},
+     {lines(3, 3, 1), footer(3), lines(4, 4, 1), footer(4), sheet()}, 2, 2},
+    {"one_column_second_sheet", 1, {2 * L + 1}, {lines(2, L + 1, L), footer(2), sheet()}, 2, 2},
+};
+// clang-format on
+
+class Pagination : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Pagination, WritesPagesFootersAndSheets) {
+  const Case& c = GetParam();
+  support::MemoryJob memory;
+  prepare(memory, c);
+  ASSERT_EQ(memory.job.geometry.lines_per_page, L);
+  const std::string input = build_input(c.input);
+  memory.job.input.attach_memory(input, /*regular=*/true, job::InputStream::Mode::TEXT);
+  text::print_pages(memory.job);
+  EXPECT_BYTES_EQ(expected_stream(c), memory.output());
+  EXPECT_EQ(memory.job.input.get(), job::InputStream::END) << "the whole input is read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Pagination, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
