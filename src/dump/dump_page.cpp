@@ -28,12 +28,20 @@ const DumpLayout& layout_of(const job::Job& job) {
   return job.settings.columns == 3 ? kLayout3 : kLayout2;
 }
 
+// Replaces line_buffer with the row's address field: "%04X  " or " %06X  ".
 void write_address(job::Job& job, uint32_t address) {
-  char text[16];
-  const int length = job.settings.columns == 3
-                         ? std::snprintf(text, sizeof text, "%04X  ", address)
-                         : std::snprintf(text, sizeof text, " %06X  ", address);
-  job.line_buffer.assign(std::string_view(text, static_cast<std::size_t>(length)));
+  constexpr char digits[] = "0123456789ABCDEF";
+  unsigned char* p = job.line_buffer.bytes;
+  if (job.settings.columns == 2) {
+    *p++ = ' ';
+    for (int shift = 20; shift >= 0; shift -= 4) *p++ = digits[(address >> shift) & 15];
+  } else {
+    for (int shift = 12; shift >= 0; shift -= 4) *p++ = digits[(address >> shift) & 15];
+  }
+  *p++ = ' ';
+  *p++ = ' ';
+  *p = 0;
+  job.line_buffer.length = static_cast<std::size_t>(p - job.line_buffer.bytes);
 }
 
 }  // namespace

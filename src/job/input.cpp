@@ -12,7 +12,7 @@ InputStream::InputStream() : buffer_(std::make_unique<unsigned char[]>(kBufferSi
 InputStream::~InputStream() { close(); }
 
 void InputStream::reset(Mode mode, bool regular) {
-  pos_ = end_ = buffer_.get();
+  begin_ = pos_ = end_ = buffer_.get();
   pushed_count_ = 0;
   raw_ = mode == Mode::RAW;
   regular_ = regular;
@@ -56,7 +56,7 @@ void InputStream::close() {
   fd_ = -1;
   owns_fd_ = false;
   memory_pending_ = false;
-  pos_ = end_ = buffer_.get();
+  begin_ = pos_ = end_ = buffer_.get();
   pushed_count_ = 0;
   at_end_ = true;
 }
@@ -66,7 +66,7 @@ bool InputStream::refill() {
   if (memory_pending_) {
     // Memory input is read in place, in one piece.
     memory_pending_ = false;
-    pos_ = reinterpret_cast<const unsigned char*>(memory_.data());
+    begin_ = pos_ = reinterpret_cast<const unsigned char*>(memory_.data());
     end_ = pos_ + memory_.size();
     if (pos_ < end_) return true;
   } else if (fd_ >= 0) {
@@ -75,14 +75,14 @@ bool InputStream::refill() {
       n = ::read(fd_, buffer_.get(), kBufferSize);
     } while (n < 0 && errno == EINTR);
     if (n > 0) {
-      pos_ = buffer_.get();
+      begin_ = pos_ = buffer_.get();
       end_ = pos_ + n;
       return true;
     }
   }
   // The end of the input, or a read error, which ends it the same way.
   at_end_ = true;
-  pos_ = end_ = buffer_.get();
+  begin_ = pos_ = end_ = buffer_.get();
   return false;
 }
 
@@ -103,7 +103,7 @@ int InputStream::get_slow() {
     if (!regular_) {
       // On a pipe or device the first Ctrl-Z ends the input.
       at_end_ = true;
-      pos_ = end_ = buffer_.get();
+      begin_ = pos_ = end_ = buffer_.get();
       return END;
     }
     // A Ctrl-Z that is the last byte of a disk file is not delivered.

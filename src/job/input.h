@@ -47,9 +47,15 @@ class InputStream {
     return get_slow();
   }
 
-  // Pushes a byte back; pushed bytes come back last-pushed first. END is ignored.
+  // Pushes a byte back; pushed bytes come back last-pushed first. END is ignored. The byte just
+  // read from the buffer is pushed back by stepping back over it, so block readers go on.
   void unget(int c) {
-    if (c != END && pushed_count_ < kPushBackDepth) pushed_[pushed_count_++] = c;
+    if (c == END) return;
+    if (pushed_count_ == 0 && pos_ > begin_ && pos_[-1] == c) {
+      --pos_;
+    } else if (pushed_count_ < kPushBackDepth) {
+      pushed_[pushed_count_++] = c;
+    }
   }
 
   // Bytes already buffered that may be taken as they stand, for block-wise readers. Empty while
@@ -60,6 +66,7 @@ class InputStream {
     return {pos_, end_};
   }
   void consume(std::size_t count) { pos_ += count; }
+  bool raw() const { return raw_; }
   // Fills the buffer when it is empty; false at the end of the input.
   bool fill() { return pos_ < end_ || refill(); }
 
@@ -73,6 +80,7 @@ class InputStream {
   int get_slow();
 
   std::unique_ptr<unsigned char[]> buffer_;
+  const unsigned char* begin_ = nullptr;  // start of the block pos_ reads in
   const unsigned char* pos_ = nullptr;
   const unsigned char* end_ = nullptr;
   int pushed_[kPushBackDepth] = {};

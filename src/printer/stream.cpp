@@ -1,7 +1,6 @@
 #include "printer/stream.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace printer {
 
@@ -15,7 +14,7 @@ void PrinterStream::flush() {
   used_ = 0;
 }
 
-void PrinterStream::put_raw(const char* data, std::size_t size) {
+void PrinterStream::put_raw_slow(const char* data, std::size_t size) {
   while (size > 0) {
     if (used_ == kBufferSize) flush();
     const std::size_t n = std::min(size, kBufferSize - used_);
@@ -49,14 +48,51 @@ void PrinterStream::put_dcs(std::string_view text) {
   put_raw("\x1b\\", 2);
 }
 
+namespace {
+
+// Writes the decimal digits of `value` ending just before `end`; returns where they begin.
+char* digits_before(char* end, uint32_t value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (value >= 100) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * value, 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+// Writes a signed decimal number ending just before `end`; returns where it begins.
+char* signed_before(char* end, int32_t value) {
+  const uint32_t magnitude =
+      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char* begin = digits_before(end, magnitude);
+  if (value < 0) *--begin = '-';
+  return begin;
+}
+
+}  // namespace
+
 void PrinterStream::move_to(int32_t y, int32_t x) {
-  // position_text: CSI, two numbers of at most 11 characters each, ';' and 'f'.
-  char position_text[32] = {'\x1b', '['};
-  char* p = std::to_chars(position_text + 2, position_text + 13, y).ptr;
-  *p++ = ';';
-  p = std::to_chars(p, p + 11, x).ptr;
-  *p++ = 'f';
-  put_raw(position_text, static_cast<std::size_t>(p - position_text));
+  // position_text: CSI, two numbers of at most 11 characters each, ';' and 'f', formatted
+  // from the end backwards.
+  char position_text[32];
+  char* end = position_text + sizeof position_text;
+  *--end = 'f';
+  char* begin = signed_before(end, x);
+  *--begin = ';';
+  begin = signed_before(begin, y);
+  *--begin = '[';
+  *--begin = '\x1b';
+  put_raw(begin, static_cast<std::size_t>(position_text + sizeof position_text - begin));
 }
 
 void PrinterStream::draw_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

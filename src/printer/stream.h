@@ -62,7 +62,15 @@ class PrinterStream {
     buffer_[used_++] = c;
   }
   // Bytes that need no newline translation.
-  void put_raw(const char* data, std::size_t size);
+  void put_raw(const char* data, std::size_t size) {
+    if (size <= kBufferSize - used_) {
+      std::memcpy(buffer_.get() + used_, data, size);
+      used_ += size;
+    } else {
+      put_raw_slow(data, size);
+    }
+  }
+  void put_raw_slow(const char* data, std::size_t size);
 
   Sink& sink_;
   std::unique_ptr<unsigned char[]> buffer_;
