@@ -26,19 +26,86 @@ void LineReader::reset_line_reader() {
   line_number_ = 1;
   at_line_start_ = true;
   tab_carry_ = 0;
-  // A plain byte is a one-column character with no meaning to the reader or to the input's
-  // text-mode translation.
-  const LeadClassifier classify = lead_classifier(settings.kanji_code);
+  // Per byte and per JIS shift state (index 1 inside a kanji run): whether the byte is a plain
+  // one-column character, or the lead of a pair and its width. Control bytes that the reader or
+  // the input's text-mode translation act on are neither, nor is a JIS escape.
   const bool jis = settings.kanji_code == job::KanjiCode::JIS;
-  for (int c = 0; c < 256; ++c) {
-    bool plain = c != kTab && c != kBackspace && c != kLineFeed && c != kFormFeed &&
-                 c != kCarriageReturn && c != kCtrlZ && !(jis && c == kEscape);
-    if (plain && !jis) {
-      bool unused = false;
-      plain = classify(static_cast<unsigned char>(c), unused, job_.input) == SINGLE;
+  for (int state = 0; state < 2; ++state) {
+    for (int c = 0; c < 256; ++c) {
+      const bool special = c == kTab || c == kBackspace || c == kLineFeed || c == kFormFeed ||
+                           c == kCarriageReturn || c == kCtrlZ || (jis && c == kEscape);
+      ByteClass kind = SINGLE;
+      if (jis) {
+        kind = state == 1 ? PAIR_WIDE : SINGLE;
+      } else if (settings.kanji_code == job::KanjiCode::EUC) {
+        kind = classify_euc(static_cast<unsigned char>(c));
+      } else {
+        kind = classify_sjis(static_cast<unsigned char>(c));
+      }
+      plain_[state][c] = !special && kind == SINGLE;
+      pair_width_[state][c] =
+          special ? 0 : kind == PAIR_WIDE ? 2 : kind == PAIR_NARROW ? 1 : 0;
     }
-    plain_[c] = plain;
   }
+}
+
+namespace {
+
+// Whether all 8 bytes at p are printable ASCII (0x20 to 0x7E), plain in every code and state.
+bool all_printable(const unsigned char* p) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  const uint64_t below_space = (w - kOnes * 0x20) & ~w & kHigh;
+  const uint64_t above_tilde = ((w + kOnes * (0x7F - 0x7E)) | w) & kHigh;
+  return (below_space | above_tilde) == 0;
+}
+
+}  // namespace
+
+std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
+  job::InputStream& input = job_.input;
+  const auto run = input.buffered();
+  const unsigned char* const p = run.data();
+  const std::size_t size = run.size();
+  const int state = job_.settings.kanji_code == job::KanjiCode::JIS && job_.kanji_in ? 1 : 0;
+  const bool* plain = plain_[state];
+  const uint8_t* pair_width = pair_width_[state];
+  unsigned char* const line = job_.line_buffer.bytes;
+  int32_t left = line_width_ - columns;
+  std::size_t n = 0;
+  // Each byte is taken only while the line has a column left and holds fewer than the byte
+  // limit, as the byte-at-a-time path does.
+  while (n < size && left > 0 && pos < kLineByteLimit) {
+    const unsigned char c = p[n];
+    if (plain[c]) {
+      const std::size_t limit =
+          std::min({size - n, static_cast<std::size_t>(left), kLineByteLimit - pos});
+      std::size_t m = 1;
+      while (m + 8 <= limit && all_printable(p + n + m)) m += 8;
+      while (m < limit && plain[p[n + m]]) ++m;
+      std::memcpy(line + pos, p + n, m);
+      pos += m;
+      n += m;
+      left -= static_cast<int32_t>(m);
+      continue;
+    }
+    // A pair whose trail byte is buffered, needs no translation and fits the line.
+    const int32_t width = pair_width[c];
+    if (width == 0 || width > left || size - n < 2) break;
+    const unsigned char trail = p[n + 1];
+    if (trail == kCarriageReturn || trail == kCtrlZ) break;
+    line[pos] = c;
+    line[pos + 1] = trail;
+    pos += 2;
+    n += 2;
+    left -= width;
+    items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};
+  }
+  columns = line_width_ - left;
+  input.consume(n);
+  return n;
 }
 
 void LineReader::store_shift(std::size_t& pos, const char* code, std::size_t size) {
@@ -77,7 +144,6 @@ bool LineReader::read_line() {
   job::InputStream& input = job_.input;
   unsigned char* const line = job_.line_buffer.bytes;
   const LeadClassifier classify = lead_classifier(settings.kanji_code);
-  const bool jis = settings.kanji_code == job::KanjiCode::JIS;
 
   if (line_number_ > 9999) line_number_ -= 10000;
   if (settings.line_numbers) {
@@ -104,22 +170,8 @@ bool LineReader::read_line() {
   while (columns < line_width_) {
     if (pos >= kLineByteLimit) break;
 
-    // Runs of plain one-column bytes are copied straight from the input's buffer.
-    if (!(jis && job_.kanji_in)) {
-      const auto run = input.buffered();
-      const std::size_t room = std::min(static_cast<std::size_t>(line_width_ - columns),
-                                        kLineByteLimit - pos);
-      const std::size_t limit = std::min(room, run.size());
-      std::size_t n = 0;
-      while (n < limit && plain_[run[n]]) ++n;
-      if (n > 0) {
-        std::memcpy(line + pos, run.data(), n);
-        input.consume(n);
-        pos += n;
-        columns += static_cast<int32_t>(n);
-        continue;
-      }
-    }
+    // Runs of plain characters and pairs are copied straight from the input's buffer.
+    if (copy_run(pos, columns) > 0) continue;
 
     const int c = input.get();
     switch (c) {

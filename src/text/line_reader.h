@@ -36,6 +36,8 @@ class LineReader {
     uint8_t columns;   // 0 for a shift code
   };
 
+  // Copies plain characters and pairs from the input's buffer; returns the bytes taken.
+  std::size_t copy_run(std::size_t& pos, int32_t& columns);
   void store_shift(std::size_t& pos, const char* code, std::size_t size);
   void backspace(std::size_t& pos, int32_t& columns);
   bool end_at_input_end(std::size_t pos, int32_t columns);
@@ -51,7 +53,8 @@ class LineReader {
   int32_t line_number_ = 1;
   bool at_line_start_ = true;
   int32_t tab_carry_ = 0;       // spaces a tab still owes to the continuation line
-  bool plain_[256] = {};        // bytes that may be copied in runs outside a kanji run
+  bool plain_[2][256] = {};       // [JIS kanji run][byte]: a plain one-column character
+  uint8_t pair_width_[2][256] = {};  // [JIS kanji run][byte]: columns of a pair it opens, or 0
   Item items_[kLineByteLimit + 8] = {};
   std::size_t item_count_ = 0;
 };
