@@ -124,7 +124,8 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
   EXPECT_EQ(fields["Version"], std::string(PACKAGE_VERSION) + "-1");
   EXPECT_EQ(fs::path(deb).filename().string(),
             fields["Package"] + "_" + fields["Version"] + "_" + fields["Architecture"] + ".deb");
-  for (const char* library : {"libc6", "libstdc++6"}) {
+  // The C++ runtime is linked into the programs; the C library remains a dependency.
+  for (const char* library : {"libc6"}) {
     EXPECT_TRUE(fields["Depends"].find(library) != std::string::npos)
         << "Depends should name " << library << ", as dpkg-shlibdeps (dpkg-dev) computes it "
         << "from the programs; it is: " << fields["Depends"];
