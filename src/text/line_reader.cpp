@@ -91,17 +91,29 @@ std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
       left -= static_cast<int32_t>(m);
       continue;
     }
-    // A pair whose trail byte is buffered, needs no translation and fits the line.
-    const int32_t width = pair_width[c];
-    if (width == 0 || width > left || size - n < 2) break;
-    const unsigned char trail = p[n + 1];
-    if (trail == kCarriageReturn || trail == kCtrlZ) break;
-    line[pos] = c;
-    line[pos + 1] = trail;
-    pos += 2;
-    n += 2;
-    left -= width;
-    items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};
+    // Pairs whose trail bytes are buffered and need no translation. While `safe` more pairs
+    // surely fit the buffer, the columns and the byte limit, those bounds go untested.
+    if (pair_width[c] == 0) break;
+    std::size_t safe = std::min({(size - n) / 2, static_cast<std::size_t>(left) / 2,
+                                 (kLineByteLimit - pos) / 2});
+    if (safe == 0) {
+      if (pair_width[c] > left || size - n < 2) break;
+      safe = 1;  // one pair still fits, tested in full
+    }
+    const std::size_t start = n;
+    for (; safe > 0; --safe) {
+      const unsigned char lead = p[n];
+      const unsigned char trail = p[n + 1];
+      const int32_t width = pair_width[lead];
+      if (width == 0 || trail == kCarriageReturn || trail == kCtrlZ) break;
+      line[pos] = lead;
+      line[pos + 1] = trail;
+      pos += 2;
+      n += 2;
+      left -= width;
+      items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};
+    }
+    if (n == start) break;
   }
   columns = line_width_ - left;
   input.consume(n);
