@@ -1,9 +1,9 @@
-// Character codes of the printer's kanji fonts turned into Unicode: JIS X 0208 row and cell
-// (the code the kanji font of a JIS or EUC job is addressed with) and Shift-JIS pairs. The
-// mappings come from the C library's converters and are filled in as codes are met.
+// Character codes of the printer's kanji font turned into Unicode. The font holds the characters
+// of JIS X 0208-1983, addressed by row and cell in JIS and EUC jobs and by Shift-JIS pairs,
+// which stand for the same rows and cells. The mapping comes from the C library's EUC-JP
+// converter and is filled in as codes are met.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,13 +32,11 @@ class KanjiTable {
   char32_t from_sjis(unsigned char lead, unsigned char trail);
 
  private:
-  char32_t convert(void* converter, const char* bytes, std::size_t length);
+  char32_t convert(unsigned char first, unsigned char second);
 
-  void* jis_converter_;   // EUC-JP to UTF-32, or null when the C library has none
-  void* sjis_converter_;  // Shift-JIS to UTF-32, or null
+  void* converter_;  // EUC-JP to UTF-32, or null when the C library has none
   static constexpr char32_t not_looked_up = 0xFFFFFFFF;
-  std::vector<char32_t> jis_;   // 94 x 94 codes
-  std::vector<char32_t> sjis_;  // 256 x 256 codes
+  std::vector<char32_t> jis_;  // 94 x 94 codes
 };
 
 }  // namespace lips

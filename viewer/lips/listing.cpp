@@ -5,10 +5,10 @@
 namespace lips {
 namespace {
 
-constexpr const char* control_names[32] = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+constexpr const char* control_names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
 constexpr std::size_t form_width = 24;
 
@@ -28,7 +28,8 @@ std::string hex(std::string_view bytes, std::size_t limit) {
 
 std::string command_form(const Command& command) {
   switch (command.kind) {
-    case CommandKind::TEXT: return "text, " + std::to_string(command.bytes.size()) + " bytes";
+    case CommandKind::TEXT:
+      return "text, " + std::to_string(command.bytes.size()) + " bytes";
     case CommandKind::CONTROL: {
       const auto c = static_cast<unsigned char>(command.bytes[0]);
       return c < 0x20 ? control_names[c] : "DEL";
@@ -41,8 +42,10 @@ std::string command_form(const Command& command) {
     case CommandKind::CSI:
       return "CSI " + std::string(command.params) + std::string(command.intermediates) +
              static_cast<char>(command.final_byte);
-    case CommandKind::DCS: return "DCS " + std::string(command.params) + " ST";
-    case CommandKind::MALFORMED: break;
+    case CommandKind::DCS:
+      return "DCS " + std::string(command.params) + " ST";
+    case CommandKind::MALFORMED:
+      break;
   }
   return hex(command.bytes);
 }

@@ -5,9 +5,15 @@ namespace {
 
 constexpr unsigned char esc = 0x1B;
 
-bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
-bool is_intermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool is_control(unsigned char c) {
+  return c < 0x20 || c == 0x7F;
+}
+bool is_intermediate(unsigned char c) {
+  return c >= 0x20 && c <= 0x2F;
+}
+bool is_digit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 

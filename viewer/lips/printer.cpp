@@ -68,7 +68,9 @@ bool has_values(const Params& params, std::size_t n) {
   return true;
 }
 
-std::string at(Point p) { return "y=" + std::to_string(p.y) + " x=" + std::to_string(p.x); }
+std::string at(Point p) {
+  return "y=" + std::to_string(p.y) + " x=" + std::to_string(p.x);
+}
 
 std::string millimetres(double units) {
   char text[32];
@@ -78,18 +80,24 @@ std::string millimetres(double units) {
 
 const char* repertoire_name(Repertoire repertoire) {
   switch (repertoire) {
-    case Repertoire::ASCII: return "ASCII";
-    case Repertoire::KANA: return "kana";
-    case Repertoire::KANJI: return "kanji";
+    case Repertoire::ASCII:
+      return "ASCII";
+    case Repertoire::KANA:
+      return "kana";
+    case Repertoire::KANJI:
+      return "kanji";
   }
   return "";
 }
 
 const char* kanji_mode_name(KanjiMode mode) {
   switch (mode) {
-    case KanjiMode::JIS: return "JIS";
-    case KanjiMode::EUC: return "EUC";
-    case KanjiMode::SJIS: return "Shift-JIS";
+    case KanjiMode::JIS:
+      return "JIS";
+    case KanjiMode::EUC:
+      return "EUC";
+    case KanjiMode::SJIS:
+      return "Shift-JIS";
   }
   return "";
 }
@@ -136,8 +144,12 @@ int digits_at(std::string_view text, std::size_t i, std::size_t count) {
   return value;
 }
 
-bool sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool sjis_trail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+bool sjis_lead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+bool sjis_trail(unsigned char c) {
+  return c >= 0x40 && c <= 0xFC && c != 0x7F;
+}
 
 }  // namespace
 
@@ -157,7 +169,9 @@ int Font::pitch() const {
   return static_cast<int>(std::lround(cell_width * width_percent / 100.0));
 }
 
-double Font::size() const { return height * height_percent / 100.0; }
+double Font::size() const {
+  return height * height_percent / 100.0;
+}
 
 // One character as decoded from the text bytes: the set whose font draws it.
 struct Printer::Glyph {
@@ -219,7 +233,9 @@ std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
       return 1;
     }
     switch (repertoire) {
-      case Repertoire::ASCII: glyphs.push_back({set, repertoire, v, 1}); return 1;
+      case Repertoire::ASCII:
+        glyphs.push_back({set, repertoire, v, 1});
+        return 1;
       case Repertoire::KANA: {
         const char32_t c = kana_to_unicode(v);
         glyphs.push_back({set, repertoire, c ? c : undefined_narrow, 1});
@@ -246,10 +262,12 @@ std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
     } else if (s_.kanji_mode == KanjiMode::SJIS) {
       if (sjis_lead(b) && i + 1 < n && sjis_trail(byte(i + 1))) {
         const char32_t c = kanji_.from_sjis(b, byte(i + 1));
-        glyphs.push_back({find_set(Repertoire::KANJI), Repertoire::KANJI, c ? c : undefined_wide, 2});
+        glyphs.push_back(
+            {find_set(Repertoire::KANJI), Repertoire::KANJI, c ? c : undefined_wide, 2});
         i += 2;
       } else if (b >= 0xA1 && b <= 0xDF) {
-        glyphs.push_back({find_set(Repertoire::KANA), Repertoire::KANA, kana_to_unicode(b - 0x80), 1});
+        glyphs.push_back(
+            {find_set(Repertoire::KANA), Repertoire::KANA, kana_to_unicode(b - 0x80), 1});
         i += 1;
       } else {
         glyphs.push_back({s_.invoked, font_of(s_.invoked).repertoire, undefined_narrow, 1});
@@ -308,9 +326,12 @@ Note Printer::invoke(int set) {
 
 Note Printer::control(unsigned char byte) {
   switch (byte) {
-    case 0x0F: return invoke(0);
-    case 0x0E: return invoke(1);
-    case 0x0C: return {true, "form feed: " + eject()};
+    case 0x0F:
+      return invoke(0);
+    case 0x0E:
+      return invoke(1);
+    case 0x0C:
+      return {true, "form feed: " + eject()};
     case 0x0D:
       s_.position.x = 0;
       return {true, "carriage return"};
@@ -441,18 +462,36 @@ Note Printer::csi(const Command& command) {
     case 'm': {
       if (params.private_marker) return unknown;
       std::string meaning;
-      auto add = [&](const char* what) { meaning += (meaning.empty() ? "" : ", ") + std::string(what); };
+      auto add = [&](const char* what) {
+        meaning += (meaning.empty() ? "" : ", ") + std::string(what);
+      };
       std::vector<std::optional<int>> values = params.values;
       if (values.empty()) values.emplace_back(0);
       for (const auto& value : values) {
         switch (value.value_or(0)) {
-          case 0: s_.bold = s_.underline = false; add("attributes off"); break;
-          case 1: s_.bold = true; add("bold"); break;
+          case 0:
+            s_.bold = s_.underline = false;
+            add("attributes off");
+            break;
+          case 1:
+            s_.bold = true;
+            add("bold");
+            break;
           case 2:
-          case 22: s_.bold = false; add("bold off"); break;
-          case 4: s_.underline = true; add("underline"); break;
-          case 24: s_.underline = false; add("underline off"); break;
-          default: return unknown;
+          case 22:
+            s_.bold = false;
+            add("bold off");
+            break;
+          case 4:
+            s_.underline = true;
+            add("underline");
+            break;
+          case 24:
+            s_.underline = false;
+            add("underline off");
+            break;
+          default:
+            return unknown;
         }
       }
       return {true, meaning};
@@ -498,8 +537,8 @@ Note Printer::assign_font(std::string_view text) {
                         repertoire_name(font.repertoire) + ", " + size;
   if (size != "scalable") {
     const int cells = font.repertoire == Repertoire::KANJI ? 2 : 1;
-    meaning += ", pitch " + millimetres(font.pitch() * cells) + ", height " +
-               millimetres(font.size());
+    meaning +=
+        ", pitch " + millimetres(font.pitch() * cells) + ", height " + millimetres(font.size());
   }
   return {true, meaning};
 }
@@ -537,16 +576,22 @@ Note Printer::dcs(const Command& command) {
 
 Note Printer::execute(const Command& command) {
   if (command.kind == CommandKind::MALFORMED) return {false, "incomplete sequence"};
-  const bool starts_job = command.kind == CommandKind::ESCAPE &&
-                          command.intermediates == "%" && command.final_byte == '@';
+  const bool starts_job = command.kind == CommandKind::ESCAPE && command.intermediates == "%" &&
+                          command.final_byte == '@';
   if (!s_.in_job && !starts_job) return {false, "outside a job"};
   switch (command.kind) {
-    case CommandKind::TEXT: return text(command.bytes);
-    case CommandKind::CONTROL: return control(static_cast<unsigned char>(command.bytes[0]));
-    case CommandKind::ESCAPE: return escape(command);
-    case CommandKind::CSI: return csi(command);
-    case CommandKind::DCS: return dcs(command);
-    case CommandKind::MALFORMED: break;
+    case CommandKind::TEXT:
+      return text(command.bytes);
+    case CommandKind::CONTROL:
+      return control(static_cast<unsigned char>(command.bytes[0]));
+    case CommandKind::ESCAPE:
+      return escape(command);
+    case CommandKind::CSI:
+      return csi(command);
+    case CommandKind::DCS:
+      return dcs(command);
+    case CommandKind::MALFORMED:
+      break;
   }
   return {false, "incomplete sequence"};
 }

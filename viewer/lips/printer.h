@@ -55,9 +55,9 @@ struct Font {
 struct TextRun {
   Point origin;  // start of the baseline of the first character
   Repertoire repertoire = Repertoire::ASCII;
-  int pitch = 0;        // 0.01 mm per half-width cell
-  double height = 0;    // 0.01 mm
-  int cells = 0;        // half-width cells covered: one per ASCII or kana character, two per kanji
+  int pitch = 0;      // 0.01 mm per half-width cell
+  double height = 0;  // 0.01 mm
+  int cells = 0;      // half-width cells covered: one per ASCII or kana character, two per kanji
   bool bold = false;
   bool underline = false;
   std::string text;  // UTF-8

@@ -36,8 +36,8 @@ using Owned = std::unique_ptr<T, CairoDeleter>;
 constexpr double drawing_margin = 5000;
 
 bool near_sheet(const lips::Sheet& sheet, double x, double y) {
-  return x > -drawing_margin && y > -drawing_margin &&
-         x < sheet.format.width() + drawing_margin && y < sheet.format.height() + drawing_margin;
+  return x > -drawing_margin && y > -drawing_margin && x < sheet.format.width() + drawing_margin &&
+         y < sheet.format.height() + drawing_margin;
 }
 
 // Cuts a segment to the sheet and its margin (Liang-Barsky); false when nothing is left.
@@ -87,8 +87,10 @@ void draw_lines(cairo_t* cr, const lips::Sheet& sheet) {
   for (const lips::Box& box : sheet.boxes) {
     const double x1 = clamp_to_margin(std::min(box.corner.x, box.opposite.x), sheet.format.width());
     const double x2 = clamp_to_margin(std::max(box.corner.x, box.opposite.x), sheet.format.width());
-    const double y1 = clamp_to_margin(std::min(box.corner.y, box.opposite.y), sheet.format.height());
-    const double y2 = clamp_to_margin(std::max(box.corner.y, box.opposite.y), sheet.format.height());
+    const double y1 =
+        clamp_to_margin(std::min(box.corner.y, box.opposite.y), sheet.format.height());
+    const double y2 =
+        clamp_to_margin(std::max(box.corner.y, box.opposite.y), sheet.format.height());
     cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
     cairo_stroke(cr);
   }
@@ -112,8 +114,7 @@ void draw_text(cairo_t* cr, PangoContext* context, const lips::TextRun& run) {
   Owned<PangoFontDescription> font(pango_font_description_new());
   pango_font_description_set_family(
       font.get(), run.repertoire == lips::Repertoire::ASCII ? ascii_family : kanji_family);
-  pango_font_description_set_weight(font.get(),
-                                    run.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_weight(font.get(), run.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_absolute_size(font.get(), run.height * PANGO_SCALE);
   cairo_save(cr);
   cairo_translate(cr, run.origin.x, run.origin.y);
@@ -124,7 +125,8 @@ void draw_text(cairo_t* cr, PangoContext* context, const lips::TextRun& run) {
   PangoRectangle logical;
   pango_layout_get_extents(layout.get(), nullptr, &logical);
   const double natural = static_cast<double>(logical.width) / PANGO_SCALE;
-  const double baseline = static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+  const double baseline =
+      static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
   // The layout keeps the metrics of the unscaled space; updating it to the scaled one would
   // make Pango place the glyphs at their natural advance again.
   if (natural > 0) cairo_scale(cr, width / natural, 1);
@@ -194,8 +196,9 @@ std::string render_png(const lips::Sheet& sheet, const std::string& path, int dp
 }
 
 std::string render_svg(const lips::Sheet& sheet, const std::string& path) {
-  Owned<cairo_surface_t> surface(cairo_svg_surface_create(
-      path.c_str(), sheet.format.width() * points_per_unit, sheet.format.height() * points_per_unit));
+  Owned<cairo_surface_t> surface(cairo_svg_surface_create(path.c_str(),
+                                                          sheet.format.width() * points_per_unit,
+                                                          sheet.format.height() * points_per_unit));
   cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
   {
     Owned<cairo_t> cr(cairo_create(surface.get()));
@@ -234,8 +237,8 @@ std::vector<std::string> numbered_paths(const std::string& path, std::size_t cou
   return paths;
 }
 
-Result render_sheets(const std::vector<lips::Sheet>& sheets, const std::string& path,
-                     Format format, int dpi) {
+Result render_sheets(const std::vector<lips::Sheet>& sheets, const std::string& path, Format format,
+                     int dpi) {
   if (format == Format::PDF) return render_pdf(sheets, path);
   Result result;
   const std::vector<std::string> paths = numbered_paths(path, sheets.size());

@@ -1,0 +1,338 @@
+// Every kind of job FolioSet writes, run through the printer model: nothing unknown, the sheets
+// in their real size, every text line inside its frame, each footer under its frame and ending
+// 2 mm short of the frame's right edge, the sheet mark where the layout puts it, and the text
+// (or the dumped bytes) read back from the sheets equal to the input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <random>
+#include <set>
+
+#include "lips/printer.h"
+#include "sample_jobs.h"
+
+namespace {
+
+using lips::Paper;
+using lips::Point;
+using viewer_test::Encoding;
+
+// Where a layout puts the sheet: its format and the corners of the sheet mark (y, x).
+struct Layout {
+  lips::PageFormat format;
+  std::array<Point, 3> mark;
+};
+const Layout a4_landscape{{Paper::A4, true}, {{{200, 14270}, {200, 14470}, {300, 14370}}}};
+const Layout a4_portrait{{Paper::A4, false}, {{{13550, 1100}, {13750, 1100}, {13650, 1200}}}};
+const Layout b4_one_two{{Paper::B4, true}, {{{11550, 1400}, {11750, 1400}, {11650, 1500}}}};
+const Layout b4_three{{Paper::B4, true}, {{{11550, 1250}, {11750, 1250}, {11650, 1350}}}};
+
+constexpr int footer_inset = 200;  // from the end of the footer to the frame's right edge
+constexpr int date_inset = 200;    // from the frame's left edge to the date
+
+bool inside(const viewer_test::Page& page, Point p) {
+  return p.x >= page.left && p.x <= page.right && p.y >= page.top && p.y <= page.bottom;
+}
+
+// A segment as the set of its two end points, whichever way it was drawn.
+using Edge = std::set<std::pair<int, int>>;
+Edge edge(Point a, Point b) {
+  return Edge{std::make_pair(a.y, a.x), std::make_pair(b.y, b.x)};
+}
+
+// The three segments of the sheet mark, and no other line near them; the mark outside every
+// frame. Every other line (the rules of a dump) lies inside a frame.
+void check_lines(const lips::Sheet& sheet, const Layout& layout,
+                 const std::vector<viewer_test::Page>& pages) {
+  const std::pair<int, int> ys =
+      std::minmax({layout.mark[0].y, layout.mark[1].y, layout.mark[2].y});
+  const std::pair<int, int> xs =
+      std::minmax({layout.mark[0].x, layout.mark[1].x, layout.mark[2].x});
+  auto near_mark = [&](Point p) {
+    return p.y >= ys.first && p.y <= ys.second && p.x >= xs.first && p.x <= xs.second;
+  };
+  std::set<Edge> drawn;
+  for (const lips::Segment& segment : sheet.lines) {
+    if (near_mark(segment.from) || near_mark(segment.to)) {
+      drawn.insert(edge(segment.from, segment.to));
+      continue;
+    }
+    const bool in_a_frame = std::any_of(pages.begin(), pages.end(), [&](const auto& page) {
+      return inside(page, segment.from) && inside(page, segment.to);
+    });
+    EXPECT_TRUE(in_a_frame) << "line from y=" << segment.from.y << " x=" << segment.from.x;
+  }
+  std::set<Edge> expected;
+  for (int a = 0; a < 3; ++a) {
+    for (int b = a + 1; b < 3; ++b) {
+      expected.insert(edge(layout.mark[a], layout.mark[b]));
+    }
+  }
+  EXPECT_EQ(drawn, expected) << "sheet mark of sheet " << sheet.number;
+  for (const Point& corner : layout.mark) {
+    for (const auto& page : pages) EXPECT_FALSE(inside(page, corner));
+  }
+}
+
+// Frames inside the sheet; body text inside its frame; under each frame one date at the left
+// and one footer ending footer_inset short of the right edge. Returns the footers' texts.
+std::vector<std::string> check_pages(const lips::Sheet& sheet,
+                                     const std::vector<viewer_test::Page>& pages) {
+  std::vector<std::string> footers;
+  for (const auto& page : pages) {
+    EXPECT_GE(page.left, 0);
+    EXPECT_GE(page.top, 0);
+    EXPECT_LE(page.right, sheet.format.width());
+    EXPECT_LE(page.bottom, sheet.format.height());
+    for (const lips::TextRun* run : page.body) {
+      EXPECT_GE(run->origin.x, page.left) << run->text;
+      EXPECT_LE(run->end_x(), page.right) << run->text;
+      EXPECT_GE(run->origin.y - run->height, page.top) << run->text;
+      EXPECT_LE(run->origin.y, page.bottom) << run->text;
+    }
+    if (page.footer.empty() || page.date.size() != 1) {
+      ADD_FAILURE() << "page at x=" << page.left << " has no single date and footer";
+      continue;
+    }
+    const lips::TextRun& date = *page.date.front();
+    EXPECT_EQ(date.origin.x, page.left + date_inset);
+    EXPECT_EQ(date.text.size(), 24U);
+    long long end = 0;
+    for (const lips::TextRun* run : page.footer) {
+      EXPECT_TRUE(run->underline);
+      EXPECT_EQ(run->origin.y, date.origin.y);
+      EXPECT_GT(run->origin.y - run->height, page.bottom) << "footer reaches into its frame";
+      EXPECT_LE(run->origin.y, sheet.format.height());
+      end = std::max(end, run->end_x());
+    }
+    EXPECT_EQ(end, page.right - footer_inset) << viewer_test::joined(page.footer);
+    footers.push_back(viewer_test::joined(page.footer));
+  }
+  return footers;
+}
+
+// The pages of a job's sheets, checked sheet by sheet: columns pages a sheet, the last sheet
+// possibly fewer, the footers numbered from 1 in order.
+std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& sheets,
+                                            const Layout& layout, std::size_t columns,
+                                            const std::string& title) {
+  EXPECT_FALSE(sheets.empty());
+  std::vector<viewer_test::Page> all;
+  for (std::size_t s = 0; s < sheets.size(); ++s) {
+    const lips::Sheet& sheet = sheets[s];
+    EXPECT_EQ(sheet.format, layout.format);
+    std::vector<const lips::TextRun*> strays;
+    const std::vector<viewer_test::Page> pages = viewer_test::pages_of(sheet, strays);
+    EXPECT_TRUE(strays.empty()) << strays.size() << " runs outside any page, the first: "
+                                << (strays.empty() ? "" : strays[0]->text);
+    if (s + 1 < sheets.size()) {
+      EXPECT_EQ(pages.size(), columns);
+    } else {
+      EXPECT_GE(pages.size(), 1U);
+      EXPECT_LE(pages.size(), columns);
+    }
+    check_lines(sheet, layout, pages);
+    std::size_t number = all.size();
+    for (const std::string& footer : check_pages(sheet, pages)) {
+      EXPECT_EQ(footer, "Page " + std::to_string(++number) + " of " + title);
+    }
+    all.insert(all.end(), pages.begin(), pages.end());
+  }
+  return all;
+}
+
+void expect_clean(const lips::Interpretation& job) {
+  EXPECT_TRUE(job.unknowns.empty()) << job.unknowns.size() << " unknown, the first at offset "
+                                    << (job.unknowns.empty() ? 0 : job.unknowns[0].offset);
+}
+
+// The body text of the pages, line by line; numbered lines lose their "0001: " prefix (or the
+// six spaces of a continuation line), which is checked.
+std::string body_text(const std::vector<viewer_test::Page>& pages, bool numbered) {
+  std::string text;
+  for (const auto& page : pages) {
+    for (std::string line : page.lines) {
+      if (numbered) {
+        const bool number = line.size() >= 6 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                            line.substr(4, 2) == ": ";
+        const bool blank = line.compare(0, 6, "      ") == 0;
+        EXPECT_TRUE(number || blank) << line;
+        line.erase(0, 6);
+      }
+      text += line + "\n";
+    }
+  }
+  return text;
+}
+
+struct TextCase {
+  const char* name;
+  std::vector<std::string> args;
+  Encoding encoding;
+  const Layout* layout;
+  std::size_t columns;
+};
+void PrintTo(const TextCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const TextCase text_cases[] = {
+    {"default", {}, Encoding::SJIS, &a4_landscape, 2},
+    {"lips3", {"-3"}, Encoding::SJIS, &a4_landscape, 2},
+    {"portrait", {"-a0"}, Encoding::SJIS, &a4_portrait, 1},
+    {"portrait_small_lips3", {"-a0", "-fs", "-3"}, Encoding::SJIS, &a4_portrait, 1},
+    {"one_column", {"-a1"}, Encoding::SJIS, &a4_landscape, 1},
+    {"three_columns_large", {"-a3", "-fl"}, Encoding::SJIS, &a4_landscape, 3},
+    {"b4_one", {"-b1"}, Encoding::SJIS, &b4_one_two, 1},
+    {"b4_two_large_lips3", {"-b2", "-fl", "-3"}, Encoding::SJIS, &b4_one_two, 2},
+    {"b4_three_small", {"-b3", "-fs"}, Encoding::SJIS, &b4_three, 3},
+    {"small", {"-fs"}, Encoding::SJIS, &a4_landscape, 2},
+    {"large", {"-fl"}, Encoding::SJIS, &a4_landscape, 2},
+    {"lips3_small", {"-3", "-fs"}, Encoding::SJIS, &a4_landscape, 2},
+    {"euc", {"-ke"}, Encoding::EUC, &a4_landscape, 2},
+    {"euc_lips3_small", {"-ke", "-3", "-fs"}, Encoding::EUC, &a4_landscape, 2},
+    {"euc_b4_three_large", {"-ke", "-b3", "-fl"}, Encoding::EUC, &b4_three, 3},
+    {"jis", {"-kj"}, Encoding::JIS, &a4_landscape, 2},
+    {"jis_lips3_b4_three", {"-kj", "-3", "-b3"}, Encoding::JIS, &b4_three, 3},
+    {"jis_portrait_large", {"-kj", "-a0", "-fl"}, Encoding::JIS, &a4_portrait, 1},
+    {"numbered", {"-n"}, Encoding::SJIS, &a4_landscape, 2},
+    {"numbered_b4_small_euc", {"-n", "-b1", "-fs", "-ke"}, Encoding::EUC, &b4_one_two, 1},
+    {"copies", {"-c3"}, Encoding::SJIS, &a4_landscape, 2},
+};
+
+class TextJob : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextJob, RendersInsideItsFramesAndReadsBackAsTheInput) {
+  const TextCase& c = GetParam();
+  std::string sjis;
+  for (int i = 0; i < 6; ++i) sjis += viewer_test::sample_sjis();
+  std::vector<std::string> args = c.args;
+  args.push_back("sample.txt");
+  const std::string stream =
+      viewer_test::print(args, {{"sample.txt", viewer_test::sjis_to(c.encoding, sjis)}});
+  const lips::Interpretation job = lips::interpret(stream);
+  expect_clean(job);
+  EXPECT_EQ(job.jobs, 1);
+  const auto pages = check_sheets(job.sheets, *c.layout, c.columns, "sample.txt");
+  const bool numbered = std::find(c.args.begin(), c.args.end(), "-n") != c.args.end();
+  EXPECT_TRUE(viewer_test::same_text(viewer_test::without_space(body_text(pages, numbered)),
+                                     viewer_test::without_space(viewer_test::sjis_to_utf8(sjis))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TextJob, ::testing::ValuesIn(text_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes of a dump read back from the hex fields of its rows, with the addresses checked.
+std::string dumped_bytes(const std::vector<viewer_test::Page>& pages, std::size_t columns) {
+  const std::size_t hex_start = columns == 2 ? 9 : 6;
+  std::string bytes;
+  for (const auto& page : pages) {
+    for (std::size_t i = 0; i < page.lines.size(); ++i) {
+      const std::string& row = page.lines[i];
+      if (i == 0) {
+        EXPECT_NE(row.find("ADDR"), std::string::npos) << row;
+        continue;
+      }
+      const unsigned long address = std::stoul(row.substr(0, hex_start), nullptr, 16);
+      EXPECT_EQ(address, bytes.size()) << row;
+      for (std::size_t k = 0; k < 16; ++k) {
+        const std::size_t at = hex_start + 3 * k;
+        if (at + 2 > row.size() || !std::isxdigit(static_cast<unsigned char>(row[at]))) break;
+        bytes += static_cast<char>(std::stoi(row.substr(at, 2), nullptr, 16));
+      }
+    }
+  }
+  return bytes;
+}
+
+struct DumpCase {
+  const char* name;
+  std::vector<std::string> args;
+  Encoding encoding;  // of the sample, when the input is the sample
+  bool binary;        // the input is random bytes instead
+  std::size_t columns;
+};
+void PrintTo(const DumpCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const DumpCase dump_cases[] = {
+    {"two_sjis", {"-d2"}, Encoding::SJIS, false, 2},
+    {"two_euc", {"-ke", "-d2"}, Encoding::EUC, false, 2},
+    {"three_jis", {"-kj", "-d3"}, Encoding::JIS, false, 3},
+    {"two_binary", {"-d2"}, Encoding::SJIS, true, 2},
+    {"two_binary_euc_lips3", {"-ke", "-3", "-d2"}, Encoding::EUC, true, 2},
+    {"three_binary", {"-d3"}, Encoding::SJIS, true, 3},
+};
+
+class DumpJob : public ::testing::TestWithParam<DumpCase> {};
+
+TEST_P(DumpJob, RendersItsRowsAndRulesInsideTheFrames) {
+  const DumpCase& c = GetParam();
+  std::string input;
+  if (c.binary) {
+    // Bytes that text-mode reading passes unchanged (no CR, no Ctrl-Z), over two pages.
+    std::mt19937 random(7);
+    while (input.size() < 1500) {
+      const char b = static_cast<char>(random() & 0xFF);
+      if (b != '\r' && b != '\x1a') input += b;
+    }
+  } else {
+    input = viewer_test::sjis_to(c.encoding, viewer_test::sample_sjis());
+  }
+  std::vector<std::string> args = c.args;
+  args.push_back("input.bin");
+  const lips::Interpretation job =
+      lips::interpret(viewer_test::print(args, {{"input.bin", input}}));
+  expect_clean(job);
+  const auto pages = check_sheets(job.sheets, a4_landscape, c.columns, "input.bin");
+  EXPECT_TRUE(viewer_test::same_text(dumped_bytes(pages, c.columns), input));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DumpJob, ::testing::ValuesIn(dump_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageRange, PrintsOnlyTheSheetsAskedFor) {
+  std::string sjis;
+  for (int i = 0; i < 15; ++i) sjis += viewer_test::sample_sjis();
+  const std::string stream = viewer_test::print({"-s2", "-e2", "long.txt"}, {{"long.txt", sjis}});
+  const lips::Interpretation job = lips::interpret(stream);
+  ASSERT_EQ(job.sheets.size(), 1U);
+  std::vector<const lips::TextRun*> strays;
+  const auto pages = viewer_test::pages_of(job.sheets[0], strays);
+  ASSERT_EQ(pages.size(), 2U);
+  EXPECT_EQ(viewer_test::joined(pages[0].footer), "Page 3 of long.txt");
+  EXPECT_EQ(viewer_test::joined(pages[1].footer), "Page 4 of long.txt");
+  const std::string printed = viewer_test::without_space(body_text(pages, false));
+  const std::string whole = viewer_test::without_space(viewer_test::sjis_to_utf8(sjis));
+  EXPECT_FALSE(printed.empty());
+  EXPECT_NE(whole.find(printed), std::string::npos);
+  EXPECT_NE(whole.find(printed), 0U);
+}
+
+TEST(SeveralJobs, FollowOneAnotherEachWithItsOwnSetUp) {
+  std::string sjis;
+  for (int i = 0; i < 5; ++i) sjis += viewer_test::sample_sjis();
+  const std::string stream = viewer_test::print(
+      {"-a0", "first.txt", "-ke", "-b3", "-3", "second.txt"},
+      {{"first.txt", sjis}, {"second.txt", viewer_test::sjis_to(Encoding::EUC, sjis)}});
+  const lips::Interpretation run = lips::interpret(stream);
+  expect_clean(run);
+  EXPECT_EQ(run.jobs, 2);
+  std::vector<lips::Sheet> first, second;
+  for (const lips::Sheet& sheet : run.sheets) {
+    EXPECT_EQ(sheet.number, static_cast<int>(first.size() + second.size() + 1));
+    (sheet.job == 1 ? first : second).push_back(sheet);
+  }
+  const std::string text = viewer_test::without_space(viewer_test::sjis_to_utf8(sjis));
+  EXPECT_TRUE(viewer_test::same_text(viewer_test::without_space(body_text(
+                                         check_sheets(first, a4_portrait, 1, "first.txt"), false)),
+                                     text));
+  EXPECT_TRUE(viewer_test::same_text(
+      viewer_test::without_space(body_text(check_sheets(second, b4_three, 3, "second.txt"), false)),
+      text));
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The printer model on streams written out command by command: how text is decoded in each
+// kanji code and placed on the pitch grid, which commands it knows, and how jobs and sheets
+// begin and end. The fonts' pitches are taken from FolioSet's own set-up sequences.
+#include "lips/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sample_jobs.h"
+
+namespace {
+
+using viewer_test::Encoding;
+
+const std::string esc = "\x1b";
+std::string csi(const std::string& text) {
+  return esc + "[" + text;
+}
+std::string dcs(const std::string& text) {
+  return esc + "P" + text + esc + "\\";
+}
+const std::string si = "\x0f", so = "\x0e", ls2 = esc + "n";
+
+// A LIPS II job start with the medium fonts: G0 ASCII, and kana and kanji in G1 and G2 (EUC
+// puts kanji in G1), A4 landscape, G0 in use.
+std::string job_start(Encoding code) {
+  const std::string kana = "zA1224M.KATA", kanji = "zK24M.J83";
+  std::string bytes =
+      esc + "%@" + dcs(code == Encoding::EUC ? "21;240;2J" : "21;240;1J") + esc + "<";
+  if (code == Encoding::SJIS) bytes += esc + "%0";
+  bytes += si + dcs("zA1224M.N_USA");
+  bytes += so + dcs(code == Encoding::EUC ? kanji : kana);
+  bytes += ls2 + dcs(code == Encoding::EUC ? kana : kanji);
+  return bytes + si + csi("15;0;0p");
+}
+const std::string job_end = dcs("0J");
+
+std::string all_text(const lips::Sheet& sheet) {
+  std::string text;
+  for (const lips::TextRun& run : sheet.texts) text += run.text;
+  return text;
+}
+
+struct DecodeCase {
+  const char* name;
+  Encoding code;
+  std::string body;  // after a move to y=900 x=600
+  std::string text;  // UTF-8
+  int cells;
+};
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const DecodeCase decode_cases[] = {
+    {"sjis_kanji", Encoding::SJIS, "\x93\xfa\x96\x7b", "日本", 4},
+    {"sjis_kana", Encoding::SJIS, "\xb1\xdf", "ｱﾟ", 2},
+    {"sjis_mixed", Encoding::SJIS,
+     "A\x8a\xbf"
+     "b",
+     "A漢b", 4},
+    {"sjis_pair_without_character", Encoding::SJIS, "\x85\x40", "〓", 2},
+    {"sjis_lead_without_trail", Encoding::SJIS, "\x93", "\xef\xbf\xbd", 1},
+    {"euc_kanji", Encoding::EUC, "\xc6\xfc\xcb\xdc", "日本", 4},
+    {"euc_kana_by_single_shift", Encoding::EUC,
+     "A\x8e\xb1"
+     "B",
+     "AｱB", 3},
+    {"euc_lead_without_trail", Encoding::EUC,
+     "\xc6"
+     "A",
+     "\xef\xbf\xbd"
+     "A",
+     2},
+    {"jis_kanji_by_locking_shift", Encoding::JIS, ls2 + "F|K\\" + si + "A", "日本A", 5},
+    {"jis_kana_by_shift_out", Encoding::JIS, so + "12" + si + "3", "ｱｲ3", 3},
+    {"jis_eight_bit_kana", Encoding::JIS, "\xb1\xb2", "ｱｲ", 2},
+    {"jis_half_a_kanji", Encoding::JIS, ls2 + "F" + si, "\xef\xbf\xbd", 1},
+};
+
+class Decode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decode, PlacesTheCharactersCellByCell) {
+  const DecodeCase& c = GetParam();
+  const lips::Interpretation result =
+      lips::interpret(job_start(c.code) + csi("900;600f") + c.body + "\x0c" + job_end);
+  EXPECT_TRUE(result.unknowns.empty());
+  ASSERT_EQ(result.sheets.size(), 1U);
+  const lips::Sheet& sheet = result.sheets[0];
+  EXPECT_EQ(all_text(sheet), c.text);
+  int cells = 0;
+  long long x = 600;
+  for (const lips::TextRun& run : sheet.texts) {
+    EXPECT_EQ(run.origin.x, x) << "runs follow one another on the grid";
+    EXPECT_EQ(run.origin.y, 900);
+    EXPECT_EQ(run.pitch, 127);
+    cells += run.cells;
+    x = run.end_x();
+  }
+  EXPECT_EQ(cells, c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(KanjiCodes, Decode, ::testing::ValuesIn(decode_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The fonts' pitch (0.01 mm a half-width cell, a kanji takes two) and character height that
+// FolioSet's set-up gives each size in either mode and kanji code.
+struct FontCase {
+  const char* name;
+  std::vector<std::string> args;
+  Encoding code;
+  int pitch;
+  double height;
+};
+void PrintTo(const FontCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const FontCase font_cases[] = {
+    {"medium", {}, Encoding::SJIS, 127, 254},
+    {"large", {"-fl"}, Encoding::SJIS, 169, 338.67},
+    {"small", {"-fs"}, Encoding::SJIS, 85, 169.33},
+    {"lips3_medium", {"-3"}, Encoding::SJIS, 127, 254},
+    {"lips3_large", {"-3", "-fl"}, Encoding::SJIS, 169, 338.67},
+    {"lips3_small", {"-3", "-fs"}, Encoding::SJIS, 85, 169.33},
+    {"euc_small", {"-ke", "-fs"}, Encoding::EUC, 85, 169.33},
+    {"euc_lips3_large", {"-ke", "-3", "-fl"}, Encoding::EUC, 169, 338.67},
+    {"jis_large", {"-kj", "-fl"}, Encoding::JIS, 169, 338.67},
+    {"jis_lips3_small", {"-kj", "-3", "-fs"}, Encoding::JIS, 85, 169.33},
+};
+
+class Fonts : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(Fonts, GiveThePitchOfTheSize) {
+  const FontCase& c = GetParam();
+  std::vector<std::string> args = c.args;
+  args.push_back("in.txt");
+  const std::string input = viewer_test::sjis_to(c.code, "A\x8a\xbf\xb1\n");  // A, kanji, kana
+  const lips::Interpretation result =
+      lips::interpret(viewer_test::print(args, {{"in.txt", input}}));
+  ASSERT_FALSE(result.sheets.empty());
+  std::vector<const lips::TextRun*> line;
+  for (const lips::TextRun& run : result.sheets[0].texts) {
+    if (run.origin.y == result.sheets[0].texts[0].origin.y) line.push_back(&run);
+  }
+  ASSERT_EQ(line.size(), 3U);
+  const lips::Repertoire kinds[] = {lips::Repertoire::ASCII, lips::Repertoire::KANJI,
+                                    lips::Repertoire::KANA};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(line[i]->repertoire, kinds[i]);
+    EXPECT_EQ(line[i]->pitch, c.pitch);
+    EXPECT_NEAR(line[i]->height, c.height, 0.01);
+  }
+  EXPECT_EQ(line[1]->cells, 2);
+  EXPECT_EQ(line[2]->origin.x, line[0]->origin.x + 3 * c.pitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Fonts, ::testing::ValuesIn(font_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Commands after a job start, and whether the printer knows them.
+struct CommandCase {
+  const char* name;
+  std::string bytes;
+  bool known;
+};
+void PrintTo(const CommandCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const CommandCase command_cases[] = {
+    {"page_format_a4_portrait", csi("14;0;0p"), true},
+    {"page_format_of_no_sheet", csi("16;0;0p"), false},
+    {"position_with_one_number", csi("900f"), false},
+    {"position_too_large", csi("1234567890;1f"), false},
+    {"attributes", csi("1;4m") + csi("2m") + csi("24m"), true},
+    {"unknown_attribute", csi("7m"), false},
+    {"copies", csi("3v"), true},
+    {"unknown_final_byte", csi("5x"), false},
+    {"line_with_no_marked_point", csi(";1;;;}"), false},
+    {"box_with_other_parameters", csi("2}"), false},
+    {"bell", "\x07", false},
+    {"character_set_designation", esc + "(I", false},
+    {"string_terminator_alone", esc + "\\", false},
+    {"font_of_an_unknown_set", dcs("zA1224M.XYZ"), false},
+    {"unknown_string", dcs("hello"), false},
+    {"kanji_pitch_after_a_locking_shift", ls2 + csi("?1000 K") + si, true},
+    {"mode_entry_with_an_unknown_mode", dcs("41;240;1J"), false},
+    {"incomplete_sequence", csi("12") + "\n", false},
+};
+
+class Commands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(Commands, AreKnownOrReportedWithTheirOffset) {
+  const CommandCase& c = GetParam();
+  const std::string before = job_start(Encoding::SJIS);
+  const lips::Interpretation result = lips::interpret(before + c.bytes + job_end);
+  if (c.known) {
+    EXPECT_TRUE(result.unknowns.empty()) << result.unknowns[0].reason;
+  } else {
+    ASSERT_EQ(result.unknowns.size(), 1U);
+    EXPECT_EQ(result.unknowns[0].offset, before.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterJobStart, Commands, ::testing::ValuesIn(command_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Jobs, NothingIsKnownOutsideAJob) {
+  const lips::Interpretation result =
+      lips::interpret("hello\x0c" + job_start(Encoding::SJIS) + job_end + csi("1m"));
+  ASSERT_EQ(result.unknowns.size(), 3U);
+  EXPECT_EQ(result.unknowns[0].offset, 0U);
+  EXPECT_EQ(result.unknowns[1].offset, 5U);
+  EXPECT_TRUE(result.sheets.empty());
+}
+
+TEST(Jobs, EachStartsAfreshAndSheetsAreCountedThroughTheStream) {
+  const std::string first = job_start(Encoding::SJIS) + csi("900;600f") + "\x93\xfa" + "\x0c" +
+                            csi("900;600f") + "x" + "\x0c" + job_end;
+  const std::string second =
+      job_start(Encoding::EUC) + csi("14;0;0p") + csi("900;600f") + "\xc6\xfc" + "\x0c" + job_end;
+  const lips::Interpretation result = lips::interpret(first + second);
+  EXPECT_TRUE(result.unknowns.empty());
+  EXPECT_EQ(result.jobs, 2);
+  ASSERT_EQ(result.sheets.size(), 3U);
+  const int jobs[] = {1, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(result.sheets[i].number, i + 1);
+    EXPECT_EQ(result.sheets[i].job, jobs[i]);
+  }
+  EXPECT_EQ(all_text(result.sheets[0]), "日");
+  EXPECT_EQ(all_text(result.sheets[2]), "日");
+  EXPECT_EQ(result.sheets[0].format, (lips::PageFormat{lips::Paper::A4, true}));
+  EXPECT_EQ(result.sheets[2].format, (lips::PageFormat{lips::Paper::A4, false}));
+  EXPECT_EQ(result.sheets[2].format.width(), 21000);
+  EXPECT_EQ(result.sheets[2].format.height(), 29700);
+}
+
+TEST(Jobs, ASheetLeftOpenComesOutAtTheEndOfItsJobOrOfTheStream) {
+  const std::string marked = csi("900;600f") + "x";
+  EXPECT_EQ(lips::interpret(job_start(Encoding::SJIS) + marked + job_end).sheets.size(), 1U);
+  EXPECT_EQ(lips::interpret(job_start(Encoding::SJIS) + marked).sheets.size(), 1U);
+  EXPECT_EQ(
+      lips::interpret(job_start(Encoding::SJIS) + marked + job_start(Encoding::SJIS)).sheets.size(),
+      1U);
+  EXPECT_TRUE(lips::interpret(job_start(Encoding::SJIS) + job_end).sheets.empty());
+}
+
+TEST(Graphics, LinesAndBoxesRunFromTheMarkedPointToThePosition) {
+  const lips::Interpretation result = lips::interpret(
+      job_start(Encoding::SJIS) + csi("400;450f") + csi("{") + csi("18860;14310f") + csi("}") +
+      csi("200;14270f") + csi("{") + csi("300;14370f") + csi(";1;;;}") + "\x0c" + job_end);
+  ASSERT_EQ(result.sheets.size(), 1U);
+  const lips::Sheet& sheet = result.sheets[0];
+  ASSERT_EQ(sheet.boxes.size(), 1U);
+  EXPECT_EQ(sheet.boxes[0].corner, (lips::Point{400, 450}));
+  EXPECT_EQ(sheet.boxes[0].opposite, (lips::Point{18860, 14310}));
+  ASSERT_EQ(sheet.lines.size(), 1U);
+  EXPECT_EQ(sheet.lines[0].from, (lips::Point{200, 14270}));
+  EXPECT_EQ(sheet.lines[0].to, (lips::Point{300, 14370}));
+}
+
+TEST(Attributes, MarkTheFooterBoldAndUnderlined) {
+  const lips::Interpretation result =
+      lips::interpret(job_start(Encoding::SJIS) + csi("19260;650f") + "date\r\n" + csi("4m") +
+                      csi("?25h") + csi("1m") + csi("19260;12205f") + "Page 1" + csi("?25l") +
+                      csi("2m") + csi("24m") + "x" + "\x0c" + job_end);
+  EXPECT_TRUE(result.unknowns.empty());
+  ASSERT_EQ(result.sheets.size(), 1U);
+  const auto& texts = result.sheets[0].texts;
+  ASSERT_EQ(texts.size(), 3U);
+  EXPECT_FALSE(texts[0].bold || texts[0].underline);
+  EXPECT_TRUE(texts[1].bold && texts[1].underline);
+  EXPECT_FALSE(texts[2].bold || texts[2].underline);
+}
+
+// Garbage never stops the printer: every byte is taken, and what it knows still prints.
+TEST(AnyBytes, AreTakenWithoutHarm) {
+  const std::string stream = viewer_test::print(
+      {"-3", "-kj", "s.txt"},
+      {{"s.txt", viewer_test::sjis_to(Encoding::JIS, viewer_test::sample_sjis())}});
+  std::mt19937 random(99);
+  for (int round = 0; round < 200; ++round) {
+    std::string mutated = stream;
+    for (int k = 0; k < 20; ++k) {
+      const std::size_t at = random() % mutated.size();
+      switch (random() % 3) {
+        case 0:
+          mutated[at] = static_cast<char>(random() & 0xFF);
+          break;
+        case 1:
+          mutated.erase(at, random() % 12);
+          break;
+        default:
+          mutated.insert(at, 1, "\x1b[P\\;0123456789\x0e\x0f"[random() % 17]);
+          break;
+      }
+    }
+    const lips::Interpretation result = lips::interpret(mutated);
+    for (const lips::Sheet& sheet : result.sheets) {
+      for (const lips::TextRun& run : sheet.texts) EXPECT_GT(run.cells, 0);
+    }
+  }
+}
+
+}  // namespace

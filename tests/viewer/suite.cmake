@@ -1,0 +1,40 @@
+# folioset-view: the printer model with its parser and listing, which needs no graphics, and the
+# program itself, whose PDF, PNG and SVG files are read back (the PDF's text by poppler's
+# pdftotext, reported as skipped where it is missing).
+set(viewer_tests ${CMAKE_CURRENT_LIST_DIR})
+
+if(TARGET folioset_lips)
+  add_executable(viewer_model ${viewer_tests}/parser_test.cpp ${viewer_tests}/printer_test.cpp
+                              ${viewer_tests}/jobs_test.cpp ${viewer_tests}/sample_jobs.cpp)
+  target_include_directories(viewer_model PRIVATE ${viewer_tests})
+  target_link_libraries(viewer_model PRIVATE folioset_lips folioset_test_support GTest::gtest_main)
+  target_compile_definitions(viewer_model PRIVATE
+    FOLIOSET_BIN="$<TARGET_FILE:folioset>"
+    SAMPLE_TEXT="${PROJECT_SOURCE_DIR}/samples/sample.txt")
+  add_dependencies(viewer_model folioset)
+  add_test(NAME viewer_model COMMAND viewer_model)
+endif()
+
+if(TARGET folioset-view)
+  find_program(FOLIOSET_PDFTOTEXT pdftotext)
+  if(NOT FOLIOSET_PDFTOTEXT)
+    set(FOLIOSET_PDFTOTEXT "")
+  endif()
+  add_executable(viewer_program ${viewer_tests}/program_test.cpp ${viewer_tests}/render_test.cpp
+                                ${viewer_tests}/sample_jobs.cpp)
+  target_include_directories(viewer_program PRIVATE ${viewer_tests})
+  target_link_libraries(viewer_program PRIVATE folioset_render folioset_test_support
+                                               GTest::gtest_main)
+  target_compile_definitions(viewer_program PRIVATE
+    FOLIOSET_BIN="$<TARGET_FILE:folioset>"
+    VIEWER_BIN="$<TARGET_FILE:folioset-view>"
+    PDFTOTEXT_BIN="${FOLIOSET_PDFTOTEXT}"
+    SAMPLE_TEXT="${PROJECT_SOURCE_DIR}/samples/sample.txt")
+  add_dependencies(viewer_program folioset folioset-view)
+  add_test(NAME viewer_program COMMAND viewer_program)
+  # cairo, Pango and fontconfig keep caches for the life of the process; only leaks that pass
+  # through none of them are ours.
+  set_tests_properties(viewer_program PROPERTIES
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${viewer_tests}/lsan.supp:print_suppressions=0"
+    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endif()
