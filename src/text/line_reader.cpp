@@ -22,7 +22,7 @@ constexpr std::size_t kPrefixSize = 6;  // "0001: "
 void LineReader::reset_line_reader() {
   const job::JobSettings& settings = job_.settings;
   text_start_ = settings.line_numbers ? kPrefixSize : 0;
-  line_width_ = job_.geometry.chars_per_line - (settings.line_numbers ? 6 : 0);
+  line_width_ = job_.geometry.chars_per_line - static_cast<int32_t>(text_start_);
   line_number_ = 1;
   at_line_start_ = true;
   tab_carry_ = 0;

@@ -27,6 +27,12 @@ class LineReader {
 
   int32_t line_number() const { return line_number_; }
 
+  // Whether the line in line_buffer is the form-feed line, a page break rather than text.
+  bool is_form_feed_line() const {
+    const LineBuffer& line = job_.line_buffer;
+    return line.length > text_start_ && line.bytes[text_start_] == printer::FF;
+  }
+
  private:
   // A stored multi-byte character or shift code, so that a backspace removes it whole and
   // shift codes do not pile up.

@@ -25,12 +25,10 @@ void paginate_text(job::Job& job) {
   LineReader reader(job);
   reader.reset_line_reader();
   const int32_t lines_per_page = job.geometry.lines_per_page;
-  const std::size_t text_start = job.settings.line_numbers ? 6 : 0;
   int32_t page = 1;
   int32_t line_index = 0;
   while (reader.read_line()) {
-    const text::LineBuffer& line = job.line_buffer;
-    if (line.length > text_start && line.bytes[text_start] == printer::FF) {
+    if (reader.is_form_feed_line()) {
       // A form feed ends a page that holds lines and is ignored on an empty one.
       if (line_index > 0) {
         printer::finish_page(job, page);

@@ -7,8 +7,6 @@
 
 namespace text {
 
-class LineReader;
-
 // Prints the whole of the job's input: a hex dump in dump mode, text otherwise.
 void print_pages(job::Job& job);
 
