@@ -59,11 +59,13 @@ int main(int argc, char** argv) {
   std::string stream;
   const std::string name = options.input.empty() ? "standard input" : options.input;
   std::FILE* file = options.input.empty() ? stdin : std::fopen(options.input.c_str(), "rb");
-  if (!file || !read_all(file, stream)) {
-    std::fprintf(stderr, "folioset-view: can't read %s: %s\n", name.c_str(), std::strerror(errno));
+  const bool read = file && read_all(file, stream);
+  const int error = errno;
+  if (file && file != stdin) std::fclose(file);
+  if (!read) {
+    std::fprintf(stderr, "folioset-view: can't read %s: %s\n", name.c_str(), std::strerror(error));
     return status_unreadable;
   }
-  if (file != stdin) std::fclose(file);
 
   lips::CommandObserver list;
   if (options.list) {
