@@ -31,7 +31,7 @@ bool read_all(std::FILE* file, std::string& bytes) {
 
 void report_unknowns(const std::vector<lips::Unknown>& unknowns) {
   for (std::size_t i = 0; i < unknowns.size() && i < reported_unknowns; ++i) {
-    std::fprintf(stderr, "folioset-view: offset %zu: unknown %s: %s\n", unknowns[i].offset,
+    std::fprintf(stderr, "folioset-view: offset %zu: unknown (%s): %s\n", unknowns[i].offset,
                  unknowns[i].reason.c_str(), lips::hex(unknowns[i].bytes, 16).c_str());
   }
   if (unknowns.size() > reported_unknowns) {

@@ -393,9 +393,11 @@ Note Printer::font_size(const Command& command) {
       *params.values[1] <= 1000) {
     font.height_percent = *params.values[0];
     font.width_percent = *params.values[1];
+    const int cells = font.repertoire == Repertoire::KANJI ? 2 : 1;
     return {true, set + " characters scaled to " + std::to_string(font.height_percent) +
                       "% high and " + std::to_string(font.width_percent) + "% wide (pitch " +
-                      millimetres(font.pitch()) + ", height " + millimetres(font.size()) + ")"};
+                      millimetres(font.pitch() * cells) + ", height " + millimetres(font.size()) +
+                      ")"};
   }
   return {false, "control sequence"};
 }
