@@ -46,6 +46,7 @@ void write_progress(Build build, printer::Sink& err, std::string_view name) {
 
 void print_job(Job& job) {
   printer::setup_printer(job.settings, job.out, job.geometry);
+  job.invoked_set = 0;  // set-up leaves G0 invoked
   text::print_pages(job);
 }
 

@@ -20,6 +20,7 @@ struct Job {
   text::LineBuffer line_buffer;  // the line or dump row being placed
   bool kanji_in = false;         // JIS shift state: inside a kanji run
   bool trail_carried = false;    // dump: the previous row's pair took this row's first byte
+  int invoked_set = 0;           // the character set the text left invoked: 0 (G0), 1 or 2
 };
 
 }  // namespace job

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace printer {
 namespace {
@@ -16,6 +17,28 @@ bool small_font(const job::JobSettings& settings) {
 
 int32_t column_of(const job::JobSettings& settings, int32_t page) {
   return (page - 1) % settings.columns;
+}
+
+// The character set that the shift codes of a line leave invoked (SI: G0, SO: G1, ESC n: G2),
+// or `current` when it holds none.
+int invoked_after(const text::LineBuffer& line, int current) {
+  std::size_t end = line.length;
+  while (end > 0) {
+    const unsigned char* found = nullptr;
+    for (const int code : {SI, SO, ESC}) {
+      const void* at = memrchr(line.bytes, code, end);
+      if (at != nullptr && (found == nullptr || at > found)) {
+        found = static_cast<const unsigned char*>(at);
+      }
+    }
+    if (found == nullptr) break;
+    if (*found == SI) return 0;
+    if (*found == SO) return 1;
+    const std::size_t at = static_cast<std::size_t>(found - line.bytes);
+    if (at + 1 < line.length && line.bytes[at + 1] == 'n') return 2;
+    end = at;  // any other escape shifts nothing
+  }
+  return current;
 }
 
 }  // namespace
@@ -32,6 +55,8 @@ void place_line(job::Job& job, int32_t line_index, int32_t page) {
   const int32_t x = g.column_origin[column_of(job.settings, page)] + kTextIndent;
   job.out.move_to(y, x);
   job.out.put_bytes(job.line_buffer.bytes, job.line_buffer.length);
+  // Dump rows and headers hold no control bytes; text may shift to another character set.
+  if (!job.settings.dump_mode) job.invoked_set = invoked_after(job.line_buffer, job.invoked_set);
 }
 
 void draw_footer(job::Job& job, int32_t page) {
@@ -49,6 +74,10 @@ void draw_footer(job::Job& job, int32_t page) {
   const int32_t footer_offset = small_font(settings) ? 300 : 400;
   const int32_t yf = g.top_margin + g.frame_height + footer_offset;
   out.move_to(yf, origin + kDateInset);
+  // Text that ended in a kanji or kana run left another set invoked: the date and footer are
+  // written in the alphanumeric set, and the text's set is invoked again after them.
+  const int text_set = job.invoked_set;
+  if (text_set != 0) out.invoke_g0();
   out.put_string(settings.date_stamp);
   out.put_csi("4m");
   out.put_csi("?25h");
@@ -61,6 +90,8 @@ void draw_footer(job::Job& job, int32_t page) {
   out.put_csi("?25l");
   out.put_csi("2m");
   out.put_csi("24m");
+  if (text_set == 1) out.invoke_g1();
+  if (text_set == 2) out.invoke_g2();
 }
 
 void finish_sheet(job::Job& job) {

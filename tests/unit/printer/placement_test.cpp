@@ -128,6 +128,46 @@ TEST(Placement, FootersAndSheetOfTheDefaultLayout) {
   }
 }
 
+// A page that ends inside a kanji or kana run must not print its date and footer in that set.
+TEST(Placement, FooterIsWrittenInTheAlphanumericSetAndTheTextSetComesBack) {
+  struct Case {
+    const char* name;
+    std::string line;  // the last line placed before the footer
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"plain", "abc", "", ""},
+      {"kanji run left open", "a\x1bn\x30\x21", "\x0f", "\x1bn"},
+      {"kanji run closed", "\x1bn\x30\x21\x0fx", "", ""},
+      {"kana run left open", "\x0e\xb1", "\x0f", "\x0e"},
+      {"kana then kanji", "\x0e\xb1\x0f\x1bn\x30", "\x0f", "\x1bn"},
+      {"escape that is no shift", "\x1bn\x30\x1b(", "\x0f", "\x1bn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::MemoryJob memory;
+    prepare(memory);
+    memory.job.line_buffer.assign(c.line);
+    printer::place_line(memory.job, 0, 1);
+    memory.clear();
+    printer::draw_footer(memory.job, 1);
+    const std::string plain = kFooter1;
+    const std::string date_at = at("19260;650");
+    const std::size_t split = plain.find(date_at) + date_at.size();
+    EXPECT_BYTES_EQ(plain.substr(0, split) + c.before + plain.substr(split) + c.after,
+                    memory.output());
+  }
+  // The set carries over lines without shift codes, and the next job starts in G0 again.
+  support::MemoryJob memory;
+  prepare(memory);
+  memory.job.line_buffer.assign("\x1bn\x30\x21");
+  printer::place_line(memory.job, 0, 1);
+  memory.job.line_buffer.assign("\x30\x22");
+  printer::place_line(memory.job, 1, 1);
+  EXPECT_EQ(memory.job.invoked_set, 2);
+}
+
 TEST(Placement, SmallFontMovesLinesAndFooter) {
   support::MemoryJob memory;
   prepare(memory, [](job::JobSettings& settings) {
