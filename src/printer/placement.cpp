@@ -55,8 +55,10 @@ void place_line(job::Job& job, int32_t line_index, int32_t page) {
   const int32_t x = g.column_origin[column_of(job.settings, page)] + kTextIndent;
   job.out.move_to(y, x);
   job.out.put_bytes(job.line_buffer.bytes, job.line_buffer.length);
-  // Dump rows and headers hold no control bytes; text may shift to another character set.
-  if (!job.settings.dump_mode) job.invoked_set = invoked_after(job.line_buffer, job.invoked_set);
+  // Text may shift to another character set; dump rows and headers hold no control bytes.
+  if (job.line_buffer.may_shift && !job.settings.dump_mode) {
+    job.invoked_set = invoked_after(job.line_buffer, job.invoked_set);
+  }
 }
 
 void draw_footer(job::Job& job, int32_t page) {

@@ -28,12 +28,14 @@ void LineReader::reset_line_reader() {
   tab_carry_ = 0;
   // Per byte and per JIS shift state (index 1 inside a kanji run): whether the byte is a plain
   // one-column character, or the lead of a pair and its width. Control bytes that the reader or
-  // the input's text-mode translation act on are neither, nor is a JIS escape.
+  // the input's text-mode translation act on are neither, nor is a JIS escape, nor a byte that
+  // shifts the printer's character set (SI, SO, ESC): the byte-at-a-time path notes those.
   const bool jis = settings.kanji_code == job::KanjiCode::JIS;
   for (int state = 0; state < 2; ++state) {
     for (int c = 0; c < 256; ++c) {
       const bool special = c == kTab || c == kBackspace || c == kLineFeed || c == kFormFeed ||
-                           c == kCarriageReturn || c == kCtrlZ || (jis && c == kEscape);
+                           c == kCarriageReturn || c == kCtrlZ || c == kEscape ||
+                           c == printer::SI || c == printer::SO;
       ByteClass kind = SINGLE;
       if (jis) {
         kind = state == 1 ? PAIR_WIDE : SINGLE;
@@ -105,7 +107,8 @@ std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
       const unsigned char lead = p[n];
       const unsigned char trail = p[n + 1];
       const int32_t width = pair_width[lead];
-      if (width == 0 || trail == kCarriageReturn || trail == kCtrlZ) break;
+      // A control byte as trail (CR, Ctrl-Z, a shift) takes the byte-at-a-time path.
+      if (width == 0 || trail < 0x20) break;
       line[pos] = lead;
       line[pos + 1] = trail;
       pos += 2;
@@ -128,6 +131,7 @@ void LineReader::store_shift(std::size_t& pos, const char* code, std::size_t siz
   }
   std::memcpy(job_.line_buffer.bytes + pos, code, size);
   pos += size;
+  job_.line_buffer.may_shift = true;
   items_[item_count_++] = {static_cast<uint16_t>(pos), static_cast<uint8_t>(size), 0};
 }
 
@@ -178,6 +182,7 @@ bool LineReader::read_line() {
   tab_carry_ = 0;
   at_line_start_ = false;
   item_count_ = 0;
+  job_.line_buffer.may_shift = false;
 
   while (columns < line_width_) {
     if (pos >= kLineByteLimit) break;
@@ -226,6 +231,7 @@ bool LineReader::read_line() {
         const auto byte = static_cast<unsigned char>(c);
         const ByteClass kind = classify(byte, job_.kanji_in, input);
         if (kind == SINGLE) {
+          note_shift(byte);
           line[pos++] = byte;
           ++columns;
         } else if (kind == PAIR_NARROW || kind == PAIR_WIDE) {
@@ -240,6 +246,8 @@ bool LineReader::read_line() {
           if (trail == job::InputStream::END) return end_at_input_end(pos, columns);
           line[pos] = byte;
           line[pos + 1] = static_cast<unsigned char>(trail);
+          note_shift(byte);
+          note_shift(line[pos + 1]);
           pos += 2;
           columns += width;
           items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};

@@ -44,6 +44,10 @@ class LineReader {
 
   // Copies plain characters and pairs from the input's buffer; returns the bytes taken.
   std::size_t copy_run(std::size_t& pos, int32_t& columns);
+  // Notes a stored byte that shifts the printer's character set.
+  void note_shift(unsigned char c) {
+    if (c == printer::SI || c == printer::SO || c == printer::ESC) job_.line_buffer.may_shift = true;
+  }
   void store_shift(std::size_t& pos, const char* code, std::size_t size);
   void backspace(std::size_t& pos, int32_t& columns);
   bool end_at_input_end(std::size_t pos, int32_t columns);

@@ -207,6 +207,39 @@ TEST(LineReader, KanjiRunStaysOpenAcrossTheWrap) {
   EXPECT_FALSE(memory.job.kanji_in);
 }
 
+// Placement rescans a line for shift codes only when the reader says it may hold one; a line
+// that does must never be reported clean, whichever path stored the byte.
+TEST(LineReader, MarksLinesThatMayShiftTheCharacterSet) {
+  struct Case {
+    const char* name;
+    KanjiCode code;
+    std::string input;
+    bool may_shift;
+  };
+  const Case cases[] = {
+      {"plain ascii", KanjiCode::SJIS, "plain text here\n", false},
+      {"sjis kanji", KanjiCode::SJIS, "\x8a\xbf\x8e\x9a\n", false},
+      {"raw SO", KanjiCode::SJIS, "ab\x0e" "cd\n", true},
+      {"raw SI", KanjiCode::EUC, "\x0f\n", true},
+      {"raw ESC", KanjiCode::SJIS, "x\x1b" "n\n", true},
+      {"shift byte as trail", KanjiCode::SJIS, "\x81\x0e\n", true},
+      {"jis kanji in", KanjiCode::JIS, "\x1b$B\x30\x21\n", true},
+      {"jis kanji run continued", KanjiCode::JIS, "\x30\x21\x30\x22\n", false},
+  };
+  for (const Case& c : cases) {
+    support::MemoryJob memory;
+    job::Job& job = memory.job;
+    job.settings.kanji_code = c.code;
+    job.input.attach_memory(c.input, true, job::InputStream::Mode::TEXT);
+    text::LineReader reader(job);
+    reader.reset_line_reader();
+    reader.set_line_width(40);
+    if (std::string_view(c.name) == "jis kanji run continued") job.kanji_in = true;
+    ASSERT_TRUE(reader.read_line()) << c.name;
+    EXPECT_EQ(job.line_buffer.may_shift, c.may_shift) << c.name;
+  }
+}
+
 TEST(LineReader, NumbersWrapAfter9999) {
   support::MemoryJob memory;
   const Reading reading =
