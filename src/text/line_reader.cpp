@@ -1,6 +1,7 @@
 #include "text/line_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "text/kanji.h"
@@ -53,15 +54,14 @@ void LineReader::reset_line_reader() {
 
 namespace {
 
-// Whether all 8 bytes at p are printable ASCII (0x20 to 0x7E), plain in every code and state.
-bool all_printable(const unsigned char* p) {
+// One bit (the high bit of its byte) for each of the 8 bytes of `w` that is not printable ASCII
+// (0x20 to 0x7E). Bits above the first one set may be set wrongly; the lowest is exact.
+uint64_t unprintable(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
   const uint64_t below_space = (w - kOnes * 0x20) & ~w & kHigh;
   const uint64_t above_tilde = ((w + kOnes * (0x7F - 0x7E)) | w) & kHigh;
-  return (below_space | above_tilde) == 0;
+  return below_space | above_tilde;
 }
 
 }  // namespace
@@ -84,10 +84,25 @@ std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
     if (plain[c]) {
       const std::size_t limit =
           std::min({size - n, static_cast<std::size_t>(left), kLineByteLimit - pos});
-      std::size_t m = 1;
-      while (m + 8 <= limit && all_printable(p + n + m)) m += 8;
-      while (m < limit && plain[p[n + m]]) ++m;
-      std::memcpy(line + pos, p + n, m);
+      // Printable ASCII, plain in every code and state, is copied a word at a time up to the
+      // first other byte; the word is stored whole (the line has room past its limit) and the
+      // bytes after that one are written over later.
+      std::size_t m = 0;
+      while (m + 8 <= limit) {
+        uint64_t word;
+        std::memcpy(&word, p + n + m, sizeof word);
+        std::memcpy(line + pos + m, &word, sizeof word);
+        const uint64_t other = unprintable(word);
+        if (other != 0) {
+          m += static_cast<std::size_t>(std::countr_zero(other)) / 8;
+          break;
+        }
+        m += 8;
+      }
+      while (m < limit && plain[p[n + m]]) {
+        line[pos + m] = p[n + m];
+        ++m;
+      }
       pos += m;
       n += m;
       left -= static_cast<int32_t>(m);
