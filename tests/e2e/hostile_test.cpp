@@ -27,20 +27,10 @@ namespace {
 using support::ProgramResult;
 using support::ProgramRun;
 
-const std::string kBanner =
-    "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
-    "                        for OS/2     by FolioSet developers\n";
-const std::string kJobStart = "\x1b%@";
-const std::string kEndJob = "\x1bP0J\x1b\\";
+using support::kBanner;
+using support::kJobStart;
+using support::kEndJob;
 const std::string kWriteError = "\nCan't write to standard output\n";
-
-std::size_t count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
 
 bool starts_with(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
@@ -54,8 +44,8 @@ bool ends_with(const std::string& text, const std::string& end) {
 ::testing::AssertionResult whole_jobs(const std::string& out, std::size_t jobs) {
   if (!starts_with(out, kJobStart)) return ::testing::AssertionFailure() << "no ESC % @ first";
   if (!ends_with(out, kEndJob)) return ::testing::AssertionFailure() << "no DCS \"0J\" ST last";
-  if (count(out, kEndJob) < jobs) {
-    return ::testing::AssertionFailure() << count(out, kEndJob) << " ends of job";
+  if (support::occurrences(out, kEndJob) < jobs) {
+    return ::testing::AssertionFailure() << support::occurrences(out, kEndJob) << " ends of job";
   }
   return ::testing::AssertionSuccess();
 }

@@ -11,19 +11,9 @@ namespace {
 using support::ProgramResult;
 using support::ProgramRun;
 
-const std::string kBanner =
-    "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
-    "                        for OS/2     by FolioSet developers\n";
-const std::string kEndJob = "\x1bP0J\x1b\\";
-const std::string kJobStart = "\x1b%@";
-
-std::size_t count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
+using support::kBanner;
+using support::kEndJob;
+using support::kJobStart;
 
 ProgramResult run(const std::string& binary, std::vector<std::string> args,
                   const std::string& cwd = "") {
@@ -47,8 +37,8 @@ class Programs : public ::testing::Test {
 TEST_F(Programs, TwoFilesMakeTwoCompleteJobs) {
   const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "b.txt"}, dir_.path());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(count(result.out, kJobStart), 2u);
-  EXPECT_EQ(count(result.out, kEndJob), 2u);
+  EXPECT_EQ(support::occurrences(result.out, kJobStart), 2u);
+  EXPECT_EQ(support::occurrences(result.out, kEndJob), 2u);
   EXPECT_EQ(result.out.substr(result.out.size() - kEndJob.size()), kEndJob);
   EXPECT_NE(result.out.find("Page 1 of a.txt"), std::string::npos);
   EXPECT_NE(result.out.find("Page 1 of b.txt"), std::string::npos);
@@ -62,8 +52,8 @@ TEST_F(Programs, StandardInputThroughAPipe) {
   program.stdin_pipe = "x";
   const ProgramResult result = support::run_program(program);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(count(result.out, kJobStart), 1u);
-  EXPECT_EQ(count(result.out, kEndJob), 1u);
+  EXPECT_EQ(support::occurrences(result.out, kJobStart), 1u);
+  EXPECT_EQ(support::occurrences(result.out, kEndJob), 1u);
   EXPECT_NE(result.out.find("Page 1 of stdin"), std::string::npos);
   EXPECT_NE(result.out.find("50;50 B"), std::string::npos) << "small fonts";
   EXPECT_EQ(result.err, kBanner + "\n    Printing...    stdin\n\n    done.\n");
@@ -72,7 +62,7 @@ TEST_F(Programs, StandardInputThroughAPipe) {
 TEST_F(Programs, MissingFileStopsTheRunWithStatusTwo) {
   const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "missing.txt", "b.txt"}, dir_.path());
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(count(result.out, kEndJob), 1u) << "a.txt is complete, b.txt is not printed";
+  EXPECT_EQ(support::occurrences(result.out, kEndJob), 1u) << "a.txt is complete, b.txt is not printed";
   EXPECT_EQ(result.err, kBanner + "\n    Printing...    a.txt\nCan't open missing.txt\n");
 }
 
@@ -88,7 +78,7 @@ TEST_F(Programs, DirectoryAndEmptyNameCannotBeOpened) {
 TEST_F(Programs, InvalidOptionAfterAFile) {
   const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "-x"}, dir_.path());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(count(result.out, kEndJob), 1u);
+  EXPECT_EQ(support::occurrences(result.out, kEndJob), 1u);
   EXPECT_EQ(result.err, kBanner + "\n    Printing...    a.txt\nInvalid option \"-x\"\n");
 }
 

@@ -44,6 +44,15 @@ std::string hex_window(std::string_view data, std::size_t start, std::size_t cou
          << hex_window(actual, from, 96);
 }
 
+std::size_t occurrences(std::string_view text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos;
+       at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
 std::string from_hex(std::string_view hex) {
   std::string bytes;
   int high = -1;

@@ -18,9 +18,23 @@ namespace support {
 // Parses "1B 5B 32" (hex pairs, white space ignored) into bytes.
 std::string from_hex(std::string_view hex);
 
+// How many times `what` occurs in `text`, overlapping occurrences included.
+std::size_t occurrences(std::string_view text, std::string_view what);
+
+// What every job starts and ends with, and the standard build's banner.
+inline const std::string kJobStart = "\x1b%@";
+inline const std::string kEndJob = "\x1bP0J\x1b\\";
+inline const std::string kBanner =
+    "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
+    "                        for OS/2     by FolioSet developers\n";
+
 // Printer command bytes for readable expectations.
-inline std::string csi(std::string_view text) { return "\x1b[" + std::string(text); }
-inline std::string dcs(std::string_view text) { return "\x1bP" + std::string(text) + "\x1b\\"; }
+inline std::string csi(std::string_view text) {
+  return "\x1b[" + std::string(text);
+}
+inline std::string dcs(std::string_view text) {
+  return "\x1bP" + std::string(text) + "\x1b\\";
+}
 
 // A job whose printer stream goes to a string.
 struct MemoryJob {

@@ -80,21 +80,15 @@ RunResult run(std::vector<std::string_view> args, const std::map<std::string, st
   return result;
 }
 
-std::size_t count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 const std::map<std::string, std::string, std::less<>> kFiles = {
     {"a.txt", "alpha\n"}, {"b.txt", "beta\n"}, {"dir/sub/notes.txt", "n\n"}, {"empty", ""}};
 
 TEST(Driver, TitlesFollowFileNamesUntilATitleIsGiven) {
   const RunResult r = run({"dir/sub/notes.txt", "-t", "Title", "a.txt", "b.txt"}, kFiles);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(count(r.out, "Page 1 of notes.txt"), 1u);
-  EXPECT_EQ(count(r.out, "Page 1 of Title"), 2u);
-  EXPECT_EQ(count(r.out, "Thu Jan  1 00:00:00 1970\r\n"), 3u) << "one date for the whole run";
+  EXPECT_EQ(support::occurrences(r.out, "Page 1 of notes.txt"), 1u);
+  EXPECT_EQ(support::occurrences(r.out, "Page 1 of Title"), 2u);
+  EXPECT_EQ(support::occurrences(r.out, "Thu Jan  1 00:00:00 1970\r\n"), 3u) << "one date for the whole run";
 }
 
 TEST(Driver, TitleOnlyMeansStandardInputWithThatTitle) {
@@ -125,9 +119,7 @@ TEST(Driver, OptionsAfterTheLastFileChangeNothingButStillEndTheRun) {
 }
 
 TEST(Driver, StandardBuildMessages) {
-  const std::string banner =
-      "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
-      "                        for OS/2     by FolioSet developers\n";
+  const std::string& banner = support::kBanner;
   EXPECT_EQ(run({}, kFiles, "", job::Build::STANDARD).err,
             banner + "\n    Printing...    stdin\n\n    done.\n");
   EXPECT_EQ(run({"-tX"}, kFiles, "", job::Build::STANDARD).err,
