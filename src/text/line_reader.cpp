@@ -18,6 +18,16 @@ constexpr int kCtrlZ = 0x1A;
 constexpr int kEscape = 0x1B;
 constexpr std::size_t kPrefixSize = 6;  // "0001: "
 
+// One bit (the high bit of its byte) for each of the 8 bytes of `w` that is not printable ASCII
+// (0x20 to 0x7E). Bits above the first one set may be set wrongly; the lowest is exact.
+uint64_t unprintable(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  const uint64_t below_space = (w - kOnes * 0x20) & ~w & kHigh;
+  const uint64_t above_tilde = ((w + kOnes * (0x7F - 0x7E)) | w) & kHigh;
+  return below_space | above_tilde;
+}
+
 }  // namespace
 
 void LineReader::reset_line_reader() {
@@ -52,19 +62,6 @@ void LineReader::reset_line_reader() {
   }
 }
 
-namespace {
-
-// One bit (the high bit of its byte) for each of the 8 bytes of `w` that is not printable ASCII
-// (0x20 to 0x7E). Bits above the first one set may be set wrongly; the lowest is exact.
-uint64_t unprintable(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHigh = 0x8080808080808080ULL;
-  const uint64_t below_space = (w - kOnes * 0x20) & ~w & kHigh;
-  const uint64_t above_tilde = ((w + kOnes * (0x7F - 0x7E)) | w) & kHigh;
-  return below_space | above_tilde;
-}
-
-}  // namespace
 
 std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
   job::InputStream& input = job_.input;
@@ -85,8 +82,8 @@ std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
       const std::size_t limit =
           std::min({size - n, static_cast<std::size_t>(left), kLineByteLimit - pos});
       // Printable ASCII, plain in every code and state, is copied a word at a time up to the
-      // first other byte; the word is stored whole (the line has room past its limit) and the
-      // bytes after that one are written over later.
+      // first other byte. Each word is stored before it is tested; bytes past the run's end
+      // are written over by what follows them.
       std::size_t m = 0;
       while (m + 8 <= limit) {
         uint64_t word;
