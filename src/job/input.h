@@ -67,8 +67,6 @@ class InputStream {
   }
   void consume(std::size_t count) { pos_ += count; }
   bool raw() const { return raw_; }
-  // Fills the buffer when it is empty; false at the end of the input.
-  bool fill() { return pos_ < end_ || refill(); }
 
  private:
   static constexpr unsigned char kCR = 0x0D;
