@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "text/kanji.h"
-
 namespace dump {
 namespace {
 
@@ -17,7 +15,7 @@ struct ByteTables {
   char hex[256][4];
   unsigned char ascii[256];           // the byte, or a space when it is not printable
   unsigned char kana[256];            // as ascii, but SJIS half-width kana show as themselves
-  text::ByteClass lead[2][256];       // the classifiers of EUC and SJIS
+  encoding::ByteClass lead[2][256];       // the classifiers of EUC and SJIS
   bool trail[2][256];                 // the trail validators of EUC and SJIS
   constexpr ByteTables() : hex(), ascii(), kana(), lead(), trail() {
     constexpr char digits[] = "0123456789ABCDEF";
@@ -29,17 +27,17 @@ struct ByteTables {
       hex[c][3] = ' ';
       ascii[c] = printable(b) ? b : ' ';
       kana[c] = printable(b) || (c >= 0xA0 && c <= 0xDF) ? b : ' ';
-      lead[0][c] = text::classify_euc(b);
-      lead[1][c] = text::classify_sjis(b);
-      trail[0][c] = text::euc_trail_valid(b);
-      trail[1][c] = text::sjis_trail_valid(b);
+      lead[0][c] = encoding::classify_euc(b);
+      lead[1][c] = encoding::classify_sjis(b);
+      trail[0][c] = encoding::euc_trail_valid(b);
+      trail[1][c] = encoding::sjis_trail_valid(b);
     }
   }
 };
 constexpr ByteTables kTables;
 
 // Takes the row's bytes and the look-ahead byte; returns how many row bytes were read.
-int read_row(job::InputStream& input, unsigned char (&row)[kRowBytes + 1], bool& more) {
+int read_row(input::InputStream& input, unsigned char (&row)[kRowBytes + 1], bool& more) {
   // A raw input hands over a whole row and its look-ahead from its buffer at once.
   const auto run = input.buffered();
   if (input.raw() && run.size() > kRowBytes) {
@@ -51,13 +49,13 @@ int read_row(job::InputStream& input, unsigned char (&row)[kRowBytes + 1], bool&
   int n = 0;
   while (n < kRowBytes) {
     const int c = input.get();
-    if (c == job::InputStream::END) break;
+    if (c == input::InputStream::END) break;
     row[n++] = static_cast<unsigned char>(c);
   }
   more = false;
   if (n == kRowBytes) {
     const int next = input.get();
-    if (next != job::InputStream::END) {
+    if (next != input::InputStream::END) {
       row[kRowBytes] = static_cast<unsigned char>(next);
       input.unget(next);
       more = true;
@@ -68,14 +66,13 @@ int read_row(job::InputStream& input, unsigned char (&row)[kRowBytes + 1], bool&
 
 }  // namespace
 
-bool format_dump_line(job::Job& job) {
+bool RowFormatter::format_dump_line(input::InputStream& input, page::LineBuffer& buffer) {
   unsigned char row[kRowBytes + 1] = {};
   bool more;
-  const int n = read_row(job.input, row, more);
+  const int n = read_row(input, row, more);
   // The byte after the last one, when there is one, can complete a pair.
   const int available = n + (more ? 1 : 0);
 
-  text::LineBuffer& buffer = job.line_buffer;
   unsigned char* out = buffer.bytes + buffer.length;
   // Each cell's fourth byte lands where the next cell or the separator goes. Full rows, nearly
   // all of them, take loops of fixed length that the compiler unrolls.
@@ -93,27 +90,27 @@ bool format_dump_line(job::Job& job) {
     out += kRowBytes - n;
   }
 
-  if (job.settings.columns == 2) {
+  if (columns_ == 2) {
     *out++ = ' ';
     *out++ = ' ';
-    // The two-page layout reads SJIS or EUC only; set-up turns JIS into EUC there.
-    const bool sjis = job.settings.kanji_code == job::KanjiCode::SJIS;
-    const text::ByteClass* lead = kTables.lead[sjis ? 1 : 0];
+    // The two-page layout reads SJIS or EUC only.
+    const bool sjis = sjis_;
+    const encoding::ByteClass* lead = kTables.lead[sjis ? 1 : 0];
     const bool* trail_valid = kTables.trail[sjis ? 1 : 0];
     const unsigned char* shown = sjis ? kTables.kana : kTables.ascii;
     int i = 0;
-    if (job.trail_carried) {
+    if (trail_carried_) {
       *out++ = ' ';
       i = 1;
     }
     bool carried = false;
     while (i < n) {
       const unsigned char c = row[i];
-      const text::ByteClass kind = lead[c];
-      if (kind != text::SINGLE && i + 1 < available && trail_valid[row[i + 1]]) {
+      const encoding::ByteClass kind = lead[c];
+      if (kind != encoding::SINGLE && i + 1 < available && trail_valid[row[i + 1]]) {
         *out++ = c;
         *out++ = row[i + 1];
-        if (kind == text::PAIR_NARROW) *out++ = ' ';
+        if (kind == encoding::PAIR_NARROW) *out++ = ' ';
         if (i + 1 == kRowBytes) carried = true;
         i += 2;
       } else {
@@ -121,9 +118,10 @@ bool format_dump_line(job::Job& job) {
         ++i;
       }
     }
-    job.trail_carried = carried;
+    trail_carried_ = carried;
   }
   *out = 0;
+  buffer.may_shift = false;  // rows hold no control bytes
   buffer.length = static_cast<std::size_t>(out - buffer.bytes);
   return more;
 }

@@ -3,14 +3,19 @@
 
 #include <cstdint>
 
-#include "job/job.h"
+#include "encoding/kanji.h"
+#include "input/stream.h"
+#include "page/line_buffer.h"
+#include "page/page_writer.h"
 
 namespace dump {
 
-// Dumps the whole of the job's input.
-void paginate_dump(job::Job& job);
+// Dumps the whole of `input`; the kanji column of the two-page layout reads `code`, SJIS or
+// EUC.
+void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding::KanjiCode code);
 
-// Writes the header line of `page` and its vertical and horizontal rules.
-void draw_dump_header(job::Job& job, int32_t page);
+// Writes the header line of `page` (through `line`) and its vertical and horizontal rules.
+void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t page,
+                      encoding::KanjiCode code);
 
 }  // namespace dump

@@ -13,8 +13,8 @@ constexpr job::Build kBuild = job::Build::STANDARD;
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  printer::Sink out = printer::Sink::to_fd(1);
-  printer::Sink err = printer::Sink::to_fd(2);
+  lips::Sink out = lips::Sink::to_fd(1);
+  lips::Sink err = lips::Sink::to_fd(2);
   job::RunIO io{out, err};
   io.source_date_epoch = std::getenv("SOURCE_DATE_EPOCH");
   return job::run(args, kBuild, io);

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "text/kanji.h"
+#include "text/jis_escape.h"
 
 namespace text {
 namespace {
@@ -30,48 +30,44 @@ uint64_t unprintable(uint64_t w) {
 
 }  // namespace
 
-void LineReader::reset_line_reader() {
-  const job::JobSettings& settings = job_.settings;
+LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
+                       const ReaderSettings& settings)
+    : input_(input), line_(line), settings_(settings) {
   text_start_ = settings.line_numbers ? kPrefixSize : 0;
-  line_width_ = job_.geometry.chars_per_line - static_cast<int32_t>(text_start_);
-  line_number_ = 1;
-  at_line_start_ = true;
-  tab_carry_ = 0;
+  line_width_ = settings.chars_per_line - static_cast<int32_t>(text_start_);
   // Per byte and per JIS shift state (index 1 inside a kanji run): whether the byte is a plain
   // one-column character, or the lead of a pair and its width. Control bytes that the reader or
   // the input's text-mode translation act on are neither, nor is a JIS escape, nor a byte that
   // shifts the printer's character set (SI, SO, ESC): the byte-at-a-time path notes those.
-  const bool jis = settings.kanji_code == job::KanjiCode::JIS;
+  const bool jis = settings.code == encoding::KanjiCode::JIS;
   for (int state = 0; state < 2; ++state) {
     for (int c = 0; c < 256; ++c) {
       const bool special = c == kTab || c == kBackspace || c == kLineFeed || c == kFormFeed ||
                            c == kCarriageReturn || c == kCtrlZ || c == kEscape ||
-                           c == printer::SI || c == printer::SO;
-      ByteClass kind = SINGLE;
+                           c == lips::SI || c == lips::SO;
+      encoding::ByteClass kind = encoding::SINGLE;
       if (jis) {
-        kind = state == 1 ? PAIR_WIDE : SINGLE;
-      } else if (settings.kanji_code == job::KanjiCode::EUC) {
-        kind = classify_euc(static_cast<unsigned char>(c));
+        kind = state == 1 ? encoding::PAIR_WIDE : encoding::SINGLE;
       } else {
-        kind = classify_sjis(static_cast<unsigned char>(c));
+        kind = encoding::classify_byte(settings.code, static_cast<unsigned char>(c));
       }
-      plain_[state][c] = !special && kind == SINGLE;
+      plain_[state][c] = !special && kind == encoding::SINGLE;
       pair_width_[state][c] =
-          special ? 0 : kind == PAIR_WIDE ? 2 : kind == PAIR_NARROW ? 1 : 0;
+          special || kind == encoding::SINGLE ? 0 : static_cast<uint8_t>(encoding::char_width(kind));
     }
   }
 }
 
 
 std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
-  job::InputStream& input = job_.input;
+  input::InputStream& input = input_;
   const auto run = input.buffered();
   const unsigned char* const p = run.data();
   const std::size_t size = run.size();
-  const int state = job_.settings.kanji_code == job::KanjiCode::JIS && job_.kanji_in ? 1 : 0;
+  const int state = settings_.code == encoding::KanjiCode::JIS && kanji_in_ ? 1 : 0;
   const bool* plain = plain_[state];
   const uint8_t* pair_width = pair_width_[state];
-  unsigned char* const line = job_.line_buffer.bytes;
+  unsigned char* const line = line_.bytes;
   int32_t left = line_width_ - columns;
   std::size_t n = 0;
   // Each byte is taken only while the line has a column left and holds fewer than the byte
@@ -141,9 +137,9 @@ void LineReader::store_shift(std::size_t& pos, const char* code, std::size_t siz
       items_[item_count_ - 1].columns == 0) {
     pos -= items_[--item_count_].size;
   }
-  std::memcpy(job_.line_buffer.bytes + pos, code, size);
+  std::memcpy(line_.bytes + pos, code, size);
   pos += size;
-  job_.line_buffer.may_shift = true;
+  line_.may_shift = true;
   items_[item_count_++] = {static_cast<uint16_t>(pos), static_cast<uint8_t>(size), 0};
 }
 
@@ -162,16 +158,16 @@ void LineReader::backspace(std::size_t& pos, int32_t& columns) {
 
 bool LineReader::end_at_input_end(std::size_t pos, int32_t columns) {
   if (columns > 0) return finish(pos);
-  job_.line_buffer.length = 0;
-  job_.line_buffer.bytes[0] = 0;
+  line_.length = 0;
+  line_.bytes[0] = 0;
   return false;
 }
 
 bool LineReader::read_line() {
-  const job::JobSettings& settings = job_.settings;
-  job::InputStream& input = job_.input;
-  unsigned char* const line = job_.line_buffer.bytes;
-  const LeadClassifier classify = lead_classifier(settings.kanji_code);
+  const ReaderSettings& settings = settings_;
+  input::InputStream& input = input_;
+  unsigned char* const line = line_.bytes;
+  const bool jis = settings.code == encoding::KanjiCode::JIS;
 
   if (line_number_ > 9999) line_number_ -= 10000;
   if (settings.line_numbers) {
@@ -194,7 +190,7 @@ bool LineReader::read_line() {
   tab_carry_ = 0;
   at_line_start_ = false;
   item_count_ = 0;
-  job_.line_buffer.may_shift = false;
+  line_.may_shift = false;
 
   while (columns < line_width_) {
     if (pos >= kLineByteLimit) break;
@@ -204,7 +200,7 @@ bool LineReader::read_line() {
 
     const int c = input.get();
     switch (c) {
-      case job::InputStream::END:
+      case input::InputStream::END:
         return end_at_input_end(pos, columns);
       case kLineFeed:
         ++line_number_;
@@ -217,7 +213,7 @@ bool LineReader::read_line() {
           input.unget(c);
           return finish(pos);
         }
-        line[pos++] = printer::FF;
+        line[pos++] = lips::FF;
         {
           const int next = input.get();
           if (next == kLineFeed) {
@@ -241,13 +237,14 @@ bool LineReader::read_line() {
         break;
       default: {
         const auto byte = static_cast<unsigned char>(c);
-        const ByteClass kind = classify(byte, job_.kanji_in, input);
-        if (kind == SINGLE) {
+        const encoding::ByteClass kind = jis ? classify_jis(byte, kanji_in_, input)
+                                             : encoding::classify_byte(settings.code, byte);
+        if (kind == encoding::SINGLE) {
           note_shift(byte);
           line[pos++] = byte;
           ++columns;
-        } else if (kind == PAIR_NARROW || kind == PAIR_WIDE) {
-          const int32_t width = kind == PAIR_WIDE ? 2 : 1;
+        } else if (kind == encoding::PAIR_NARROW || kind == encoding::PAIR_WIDE) {
+          const int32_t width = encoding::char_width(kind);
           if (columns + width > line_width_) {
             // The character opens the continuation line whole.
             input.unget(c);
@@ -255,7 +252,7 @@ bool LineReader::read_line() {
           }
           const int trail = input.get();
           // A lead byte with nothing after it is dropped; it would swallow a printer byte.
-          if (trail == job::InputStream::END) return end_at_input_end(pos, columns);
+          if (trail == input::InputStream::END) return end_at_input_end(pos, columns);
           line[pos] = byte;
           line[pos + 1] = static_cast<unsigned char>(trail);
           note_shift(byte);
@@ -263,7 +260,7 @@ bool LineReader::read_line() {
           pos += 2;
           columns += width;
           items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};
-        } else if (kind == KANJI_IN) {
+        } else if (kind == encoding::KANJI_IN) {
           store_shift(pos, "\x1bn", 2);
         } else {
           store_shift(pos, "\x0f", 1);
@@ -282,7 +279,7 @@ bool LineReader::read_line() {
   } else {
     input.unget(next);
   }
-  if (next == kLineFeed || next == kFormFeed || next == job::InputStream::END) tab_carry_ = 0;
+  if (next == kLineFeed || next == kFormFeed || next == input::InputStream::END) tab_carry_ = 0;
   return true;
 }
 

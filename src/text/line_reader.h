@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "job/job.h"
+#include "encoding/kanji.h"
+#include "input/stream.h"
+#include "lips/stream.h"
+#include "page/line_buffer.h"
 
 namespace text {
 
@@ -13,24 +16,31 @@ namespace text {
 // overrun line_buffer (a tab adds at most 32 bytes, anything else at most 2).
 inline constexpr std::size_t kLineByteLimit = 990;
 
+struct ReaderSettings {
+  encoding::KanjiCode code = encoding::KanjiCode::SJIS;
+  int32_t tab_width = 4;       // half-width columns between tab stops
+  bool line_numbers = false;
+  int32_t chars_per_line = 0;  // half-width columns of a printed line, numbers included
+};
+
 class LineReader {
  public:
-  explicit LineReader(job::Job& job) : job_(job) {}
+  // Starts a job: line 1, no carried tab, outside a JIS kanji run.
+  LineReader(input::InputStream& input, page::LineBuffer& line, const ReaderSettings& settings);
 
-  // Starts a job: line 1, no carried tab, the width from the page geometry.
-  void reset_line_reader();
-  // Replaces the text width that reset_line_reader took from the geometry.
+  // Replaces the text width that the constructor took from chars_per_line.
   void set_line_width(int32_t width) { line_width_ = width; }
 
   // Builds the next printed line in line_buffer; false when the input is exhausted.
   bool read_line();
 
   int32_t line_number() const { return line_number_; }
+  // JIS: whether the input stands inside a kanji run.
+  bool kanji_in() const { return kanji_in_; }
 
   // Whether the line in line_buffer is the form-feed line, a page break rather than text.
   bool is_form_feed_line() const {
-    const LineBuffer& line = job_.line_buffer;
-    return line.length > text_start_ && line.bytes[text_start_] == printer::FF;
+    return line_.length > text_start_ && line_.bytes[text_start_] == lips::FF;
   }
 
  private:
@@ -46,18 +56,21 @@ class LineReader {
   std::size_t copy_run(std::size_t& pos, int32_t& columns);
   // Notes a stored byte that shifts the printer's character set.
   void note_shift(unsigned char c) {
-    if (c == printer::SI || c == printer::SO || c == printer::ESC) job_.line_buffer.may_shift = true;
+    if (c == lips::SI || c == lips::SO || c == lips::ESC) line_.may_shift = true;
   }
   void store_shift(std::size_t& pos, const char* code, std::size_t size);
   void backspace(std::size_t& pos, int32_t& columns);
   bool end_at_input_end(std::size_t pos, int32_t columns);
   bool finish(std::size_t pos) {
-    job_.line_buffer.bytes[pos] = 0;
-    job_.line_buffer.length = pos;
+    line_.bytes[pos] = 0;
+    line_.length = pos;
     return true;
   }
 
-  job::Job& job_;
+  input::InputStream& input_;
+  page::LineBuffer& line_;
+  ReaderSettings settings_;
+  bool kanji_in_ = false;       // JIS shift state: inside a kanji run
   std::size_t text_start_ = 0;  // 0, or 6 with line numbers
   int32_t line_width_ = 0;      // columns for the text
   int32_t line_number_ = 1;

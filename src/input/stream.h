@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace job {
+namespace input {
 
 class InputStream {
  public:
@@ -92,4 +92,4 @@ class InputStream {
   bool at_end_ = true;
 };
 
-}  // namespace job
+}  // namespace input

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace text {
+namespace page {
 
 struct LineBuffer {
   static constexpr std::size_t kSize = 1024;
@@ -23,4 +23,4 @@ struct LineBuffer {
   }
 };
 
-}  // namespace text
+}  // namespace page

@@ -1,8 +1,8 @@
-#include "printer/stream.h"
+#include "lips/stream.h"
 
 #include <algorithm>
 
-namespace printer {
+namespace lips {
 
 PrinterStream::PrinterStream(Sink& sink)
     : sink_(sink), buffer_(std::make_unique<unsigned char[]>(kBufferSize)) {}
@@ -109,4 +109,4 @@ void PrinterStream::draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   put_csi("}");
 }
 
-}  // namespace printer
+}  // namespace lips

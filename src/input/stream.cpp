@@ -1,11 +1,11 @@
-#include "job/input.h"
+#include "input/stream.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace job {
+namespace input {
 
 InputStream::InputStream() : buffer_(std::make_unique<unsigned char[]>(kBufferSize)) {}
 
@@ -112,4 +112,4 @@ int InputStream::get_slow() {
   return c;
 }
 
-}  // namespace job
+}  // namespace input

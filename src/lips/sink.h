@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace printer {
+namespace lips {
 
 class Sink {
  public:
@@ -26,4 +26,4 @@ class Sink {
   bool failed_ = false;
 };
 
-}  // namespace printer
+}  // namespace lips

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
-#include "printer/sink.h"
+#include "lips/sink.h"
 
-namespace printer {
+namespace lips {
 
 // Control codes of the printer language.
 inline constexpr unsigned char ESC = 0x1B;
@@ -77,4 +77,4 @@ class PrinterStream {
   std::size_t used_ = 0;
 };
 
-}  // namespace printer
+}  // namespace lips

@@ -1,9 +1,9 @@
-#include "printer/sink.h"
+#include "lips/sink.h"
 
 #include <cerrno>
 #include <unistd.h>
 
-namespace printer {
+namespace lips {
 
 void Sink::write(const void* data, std::size_t size) {
   if (text_ != nullptr) {
@@ -24,4 +24,4 @@ void Sink::write(const void* data, std::size_t size) {
   }
 }
 
-}  // namespace printer
+}  // namespace lips

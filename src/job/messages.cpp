@@ -1,0 +1,90 @@
+#include "job/messages.h"
+
+#include <cstdio>
+#include <string>
+
+namespace job {
+namespace {
+
+constexpr std::string_view kBannerTitle =
+    "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n";
+constexpr std::string_view kCredit = "FolioSet developers\n";
+
+}  // namespace
+
+void Messages::cant_open(std::string_view name) {
+  std::string message = "\nCan't open ";
+  message.append(name);
+  message.append("\n");
+  err_.write(message);
+}
+
+void Messages::invalid_option(std::string_view argument) {
+  std::string message = "\nInvalid option \"";
+  message.append(argument);
+  message.append("\"\n");
+  err_.write(message);
+}
+
+void Messages::cant_write() { err_.write("\nCan't write to standard output\n"); }
+
+void Messages::write_banner(std::string_view credit_line) {
+  err_.write(kBannerTitle);
+  err_.write(credit_line);
+  err_.write(kCredit);
+}
+
+void Messages::write_usage(const JobSettings& settings, std::string_view usage_line) {
+  char buffer[2048];
+  std::snprintf(
+      buffer, sizeof buffer,
+      "Report problems to the FolioSet developers through the project's issue tracker.\n"
+      "\n"
+      "%.*s"
+      "\n"
+      "        Options (#'s stand for an unsigned integer)\n"
+      "         -a0       Size A4 portrait                    (A4L-TwoColumn)\n"
+      "         -a[123]   Size A4 landscape [column]          (A4L-TwoColumn)\n"
+      "         -b[123]   Size B4 landscape [column]          (A4L-TwoColumn)\n"
+      "         -d[23]    Hex dump mode [column]              (OFF)\n"
+      "                   (-d2 : JIS code not supported.)\n"
+      "         -f[lms]   Font size [Large/Medium/Small]      (Medium)\n"
+      "         -k[jse]   Kanji code [JIS/Shift-JIS/EUC]      (Shift-JIS Kanji)\n"
+      "         -n        Print line number                   (OFF)\n"
+      "         -i#       Tab positions                       (%d)\n"
+      "         -s#       Start page                          (%d)\n"
+      "         -e#       End page                            (%d)\n"
+      "         -c#       Copy pages                          (%d)\n"
+      "         -t TITLE  Print TITLE on footer               (%s)\n"
+      "         -3        Use LIPS3 mode                      (LIPS2)\n"
+      "         -h        This display\n",
+      static_cast<int>(usage_line.size()), usage_line.data(), settings.tab_width,
+      settings.start_page, settings.end_page, settings.copies, "stdin");
+  err_.write(buffer);
+}
+
+void StandardMessages::start() { write_banner("                        for OS/2     by "); }
+
+void StandardMessages::printing(std::string_view name) {
+  std::string message = "\n    Printing...    ";
+  message.append(name);
+  err_.write(message);
+}
+
+void StandardMessages::done() { err_.write("\n\n    done.\n"); }
+
+void StandardMessages::usage(const JobSettings& settings) {
+  write_usage(settings, "    Usage: folioset [[option...] [filename...]]...\n");
+}
+
+void SilentMessages::usage(const JobSettings& settings) {
+  write_banner("                                      Silent Version    by ");
+  write_usage(settings, "    Usage: folioset.silent [[option...] [file...]]...\n");
+}
+
+std::unique_ptr<Messages> make_messages(Build build, lips::Sink& err) {
+  if (build == Build::SILENT) return std::make_unique<SilentMessages>(err);
+  return std::make_unique<StandardMessages>(err);
+}
+
+}  // namespace job

@@ -1,0 +1,54 @@
+// What the programs tell the user on standard error. The standard build reports its progress;
+// the silent build writes only errors and the usage text.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "job/settings.h"
+#include "lips/sink.h"
+
+namespace job {
+
+enum class Build { STANDARD, SILENT };
+
+class Messages {
+ public:
+  explicit Messages(lips::Sink& err) : err_(err) {}
+  virtual ~Messages() = default;
+
+  virtual void start() {}                       // the run begins
+  virtual void printing(std::string_view) {}    // a job begins: its file name, or "stdin"
+  virtual void done() {}                        // every job printed
+  // The usage text with the current tab, page and copy values.
+  virtual void usage(const JobSettings& settings) = 0;
+
+  void cant_open(std::string_view name);
+  void invalid_option(std::string_view argument);
+  void cant_write();
+
+ protected:
+  void write_banner(std::string_view credit_line);
+  void write_usage(const JobSettings& settings, std::string_view usage_line);
+
+  lips::Sink& err_;
+};
+
+class StandardMessages final : public Messages {
+ public:
+  using Messages::Messages;
+  void start() override;
+  void printing(std::string_view name) override;
+  void done() override;
+  void usage(const JobSettings& settings) override;
+};
+
+class SilentMessages final : public Messages {
+ public:
+  using Messages::Messages;
+  void usage(const JobSettings& settings) override;
+};
+
+std::unique_ptr<Messages> make_messages(Build build, lips::Sink& err);
+
+}  // namespace job

@@ -1,0 +1,55 @@
+#include "job/print_file.h"
+
+#include "dump/dump_page.h"
+#include "text/pagination.h"
+
+namespace job {
+namespace {
+
+lips::PrinterCode printer_code(encoding::KanjiCode code) {
+  switch (code) {
+    case encoding::KanjiCode::EUC:
+      return lips::PrinterCode::EUC;
+    case encoding::KanjiCode::JIS:
+      return lips::PrinterCode::JIS;
+    default:
+      return lips::PrinterCode::SJIS;
+  }
+}
+
+}  // namespace
+
+JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
+  JobPlan plan;
+  const page::Layout layout{settings.paper, settings.landscape, settings.columns};
+  plan.printer = {printer_code(settings.kanji_code), settings.lips3, settings.font_size,
+                  page::page_format(layout), settings.copies};
+  plan.pages.layout = layout;
+  plan.pages.font = settings.font_size;
+  plan.pages.start_page = settings.start_page;
+  plan.pages.end_page = settings.end_page;
+  plan.pages.date_stamp = date_stamp;
+  plan.pages.title = settings.title;
+  plan.reader.code = settings.kanji_code;
+  plan.reader.tab_width = settings.tab_width;
+  plan.reader.line_numbers = settings.line_numbers;
+  plan.dump = settings.dump_mode;
+  plan.code = settings.kanji_code;
+  // A dump shows the file's true bytes; text reads through the text-mode translation.
+  plan.input_mode = settings.dump_mode ? input::InputStream::Mode::RAW
+                                       : input::InputStream::Mode::TEXT;
+  return plan;
+}
+
+void print_file(const JobPlan& plan, input::InputStream& input, lips::PrinterStream& out) {
+  lips::setup_printer(plan.printer, out);
+  page::PageWriter pages(out, plan.pages);
+  if (plan.dump) {
+    dump::paginate_dump(input, pages, plan.code);
+  } else {
+    text::paginate_text(input, pages, plan.reader);
+  }
+  out.end_job();
+}
+
+}  // namespace job

@@ -1,0 +1,32 @@
+// One print job: the per-job plan made from the run's settings, and the job run from set-up to
+// its end-of-job command.
+#pragma once
+
+#include <string_view>
+
+#include "encoding/kanji.h"
+#include "input/stream.h"
+#include "job/settings.h"
+#include "lips/setup.h"
+#include "lips/stream.h"
+#include "page/page_writer.h"
+#include "text/line_reader.h"
+
+namespace job {
+
+struct JobPlan {
+  lips::PrinterConfig printer;
+  page::PageSetup pages;
+  text::ReaderSettings reader;  // chars_per_line comes from the page geometry
+  bool dump = false;
+  encoding::KanjiCode code = encoding::KanjiCode::SJIS;  // the input's code
+  input::InputStream::Mode input_mode = input::InputStream::Mode::TEXT;
+};
+
+// The plan of a job for settings already normalised and a title already fixed.
+JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp);
+
+// Prints the whole of `input` as one job: set-up, pages, end of job.
+void print_file(const JobPlan& plan, input::InputStream& input, lips::PrinterStream& out);
+
+}  // namespace job

@@ -1,0 +1,131 @@
+#include "page/page_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace page {
+namespace {
+
+constexpr int32_t kDateInset = 200;    // 0.01 mm from the frame's left edge to the date
+constexpr int32_t kFooterInset = 200;  // 0.01 mm from the footer's end to the frame's right edge
+
+// The character set that the shift codes of a line leave invoked (SI: G0, SO: G1, ESC n: G2),
+// or `current` when it holds none.
+int invoked_after(const LineBuffer& line, int current) {
+  std::size_t end = line.length;
+  while (end > 0) {
+    const unsigned char* found = nullptr;
+    for (const int code : {lips::SI, lips::SO, lips::ESC}) {
+      const void* at = memrchr(line.bytes, code, end);
+      if (at != nullptr && (found == nullptr || at > found)) {
+        found = static_cast<const unsigned char*>(at);
+      }
+    }
+    if (found == nullptr) break;
+    if (*found == lips::SI) return 0;
+    if (*found == lips::SO) return 1;
+    const std::size_t at = static_cast<std::size_t>(found - line.bytes);
+    if (at + 1 < line.length && line.bytes[at + 1] == 'n') return 2;
+    end = at;  // any other escape shifts nothing
+  }
+  return current;
+}
+
+}  // namespace
+
+PageWriter::PageWriter(lips::PrinterStream& out, const PageSetup& setup)
+    : out_(out), setup_(setup), geometry_(page_geometry(setup.layout, setup.font)) {}
+
+bool PageWriter::page_in_range(int32_t page) const {
+  const int32_t columns = setup_.layout.columns;
+  const int64_t sheet = (int64_t{page} + columns - 1) / columns;
+  return sheet >= setup_.start_page && sheet <= setup_.end_page;
+}
+
+int32_t PageWriter::frame_left(int32_t page) const {
+  return geometry_.column_origin[(page - 1) % setup_.layout.columns];
+}
+
+void PageWriter::place_line(const LineBuffer& line, int32_t line_index, int32_t page) {
+  const PageGeometry& g = geometry_;
+  const int32_t baseline_offset = setup_.font == lips::FontSize::SMALL ? 300 : 500;
+  const int32_t y = g.line_pitch * line_index + g.top_margin + baseline_offset;
+  out_.move_to(y, frame_left(page) + kTextIndent);
+  out_.put_bytes(line.bytes, line.length);
+  if (line.may_shift) invoked_set_ = invoked_after(line, invoked_set_);
+}
+
+void PageWriter::draw_footer(int32_t page) {
+  const PageGeometry& g = geometry_;
+  const int32_t origin = frame_left(page);
+
+  char page_text[32];
+  const int page_length = std::snprintf(page_text, sizeof page_text, "Page %d of ", page);
+  // The title is written whole, however long; its right end keeps its place.
+  const int64_t footer_width = int64_t{page_length} + setup_.title.width;
+
+  out_.draw_box(origin, g.top_margin, origin + g.frame_width, g.top_margin + g.frame_height);
+  const int32_t footer_offset = setup_.font == lips::FontSize::SMALL ? 300 : 400;
+  const int32_t yf = g.top_margin + g.frame_height + footer_offset;
+  out_.move_to(yf, origin + kDateInset);
+  // Text that ended in a kanji or kana run left another set invoked: the date and footer are
+  // written in the alphanumeric set, and the text's set is invoked again after them.
+  const int text_set = invoked_set_;
+  if (text_set != 0) out_.invoke_g0();
+  out_.put_string(setup_.date_stamp);
+  out_.put_csi("4m");
+  out_.put_csi("?25h");
+  out_.put_csi("1m");
+  const int64_t x = int64_t{origin} + g.frame_width - g.char_pitch * footer_width - kFooterInset;
+  out_.move_to(yf, static_cast<int32_t>(std::max<int64_t>(x, INT32_MIN)));
+  out_.put_string(std::string_view(page_text, static_cast<std::size_t>(page_length)));
+  out_.put_string(setup_.title.text);
+  out_.put_csi("?25l");
+  out_.put_csi("2m");
+  out_.put_csi("24m");
+  if (text_set == 1) out_.invoke_g1();
+  if (text_set == 2) out_.invoke_g2();
+}
+
+void PageWriter::finish_sheet() {
+  const Layout& layout = setup_.layout;
+  if (layout.paper == Paper::A4 && layout.landscape) {
+    // A downward triangle above the frames, its tip in the middle of the sheet.
+    const int32_t t = geometry_.top_margin;
+    out_.draw_segment(14270, t - 200, 14470, t - 200);
+    out_.draw_segment(14470, t - 200, 14370, t - 100);
+    out_.draw_segment(14270, t - 200, 14370, t - 100);
+  } else {
+    // A right-pointing triangle left of the first frame.
+    const int32_t x = geometry_.column_origin[0] - 200;
+    const int32_t y = layout.paper == Paper::A4 ? 13550 : 11550;
+    out_.draw_segment(x, y, x, y + 200);
+    out_.draw_segment(x, y, x + 100, y + 100);
+    out_.draw_segment(x, y + 200, x + 100, y + 100);
+  }
+  out_.form_feed();
+}
+
+void PageWriter::finish_page(int32_t page) {
+  if (!page_in_range(page)) return;
+  draw_footer(page);
+  if (page % setup_.layout.columns == 0) finish_sheet();
+}
+
+void PageWriter::finish_last_page(int32_t page, bool has_lines) {
+  const int32_t columns = setup_.layout.columns;
+  if (has_lines) {
+    // A partly filled last page ends its sheet, whatever column it stands in.
+    if (page_in_range(page)) {
+      draw_footer(page);
+      finish_sheet();
+    }
+    return;
+  }
+  // An empty current page: finish the sheet only when earlier pages of it are still open.
+  if (columns == 1 || page % columns == 1) return;
+  if (page_in_range(page)) finish_sheet();
+}
+
+}  // namespace page

@@ -1,0 +1,65 @@
+// The page writer: the only code that knows where lines, frames, footers and sheet marks go on
+// a sheet, which pages the page range prints, and which character set the text left invoked.
+// Text and dump pagination write through it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "encoding/title.h"
+#include "lips/stream.h"
+#include "page/geometry.h"
+#include "page/line_buffer.h"
+
+namespace page {
+
+// 0.01 mm from a frame's left edge to the start of its lines.
+inline constexpr int32_t kTextIndent = 150;
+
+struct PageSetup {
+  Layout layout;
+  lips::FontSize font = lips::FontSize::MEDIUM;
+  int32_t start_page = 1;       // first sheet printed, counted from 1
+  int32_t end_page = 30000;     // last sheet printed, not below start_page
+  std::string_view date_stamp;  // 24 characters and a line feed
+  encoding::Title title;        // the footer's title and its width
+};
+
+class PageWriter {
+ public:
+  // Starts a job's pages on a printer just set up, with the alphanumeric set invoked.
+  PageWriter(lips::PrinterStream& out, const PageSetup& setup);
+
+  const PageGeometry& geometry() const { return geometry_; }
+  int32_t columns() const { return setup_.layout.columns; }
+
+  // Whether logical page `page` (from 1) lies on a sheet of the page range.
+  bool page_in_range(int32_t page) const;
+  // 0.01 mm, left edge of the frame of `page`.
+  int32_t frame_left(int32_t page) const;
+
+  // Writes every stored byte of `line` at line `line_index` of logical page `page`.
+  void place_line(const LineBuffer& line, int32_t line_index, int32_t page);
+  // A rule between two points, each given horizontal first.
+  void draw_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    out_.draw_segment(x1, y1, x2, y2);
+  }
+  // Draws the frame of `page`, the date and the right-aligned "Page N of TITLE" under it.
+  void draw_footer(int32_t page);
+  // Draws the sheet mark and ejects the sheet.
+  void finish_sheet();
+  // The end of a full page: its footer when in range, and the sheet's end after its last column.
+  void finish_page(int32_t page);
+  // The end of the input: `page` is the page in progress, `has_lines` whether it holds any. A
+  // page with lines is closed and ends its sheet; an empty one ends a sheet whose earlier pages
+  // are still open.
+  void finish_last_page(int32_t page, bool has_lines);
+
+ private:
+  lips::PrinterStream& out_;
+  PageSetup setup_;
+  PageGeometry geometry_;
+  int invoked_set_ = 0;  // the character set the text left invoked: 0 (G0), 1 (SO) or 2 (ESC n)
+};
+
+}  // namespace page
