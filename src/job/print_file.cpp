@@ -23,7 +23,7 @@ JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
   JobPlan plan;
   const page::Layout layout{settings.paper, settings.landscape, settings.columns};
   plan.printer = {printer_code(settings.kanji_code), settings.lips3, settings.font_size,
-                  page::page_format(layout), settings.copies};
+                  page::paper_format(layout), settings.copies};
   plan.pages.layout = layout;
   plan.pages.font = settings.font_size;
   plan.pages.start_page = settings.start_page;

@@ -35,8 +35,8 @@ constexpr SizeCommands kSizeCommands[2][3] = {
      {{"?3000 K", "48 C"}, {"?1500 K", "48 C"}}},
 };
 
-// Page format commands, indexed by PageFormat.
-constexpr const char* kPageFormats[] = {"15;0;0p", "14;0;0p", "25;0;0p"};
+// Page format commands, indexed by PaperFormat.
+constexpr const char* kPaperFormats[] = {"15;0;0p", "14;0;0p", "25;0;0p"};
 
 void assign_font(PrinterStream& out, unsigned char shift, const char* name,
                  const char* const (&sizes)[2]) {
@@ -81,7 +81,7 @@ void setup_printer(const PrinterConfig& config, PrinterStream& out) {
   }
   out.invoke_g0();
 
-  out.put_csi(kPageFormats[static_cast<int>(config.format)]);
+  out.put_csi(kPaperFormats[static_cast<int>(config.format)]);
   out.put_csi("11h");
   out.put_csi("?6 I");
   out.put_csi("?2h");

@@ -11,13 +11,13 @@ namespace lips {
 // The kanji code the printer is put into.
 enum class PrinterCode : int { EUC = 0, SJIS = 1, JIS = 2 };
 enum class FontSize : int { MEDIUM = 0, LARGE = 1, SMALL = 2 };
-enum class PageFormat : int { A4_LANDSCAPE = 0, A4_PORTRAIT = 1, B4_LANDSCAPE = 2 };
+enum class PaperFormat : int { A4_LANDSCAPE = 0, A4_PORTRAIT = 1, B4_LANDSCAPE = 2 };
 
 struct PrinterConfig {
   PrinterCode code = PrinterCode::SJIS;
   bool lips3 = false;  // LIPS III commands instead of LIPS II
   FontSize font = FontSize::MEDIUM;
-  PageFormat format = PageFormat::A4_LANDSCAPE;
+  PaperFormat format = PaperFormat::A4_LANDSCAPE;
   int32_t copies = 1;  // 1 to 255; the printer makes them
 };
 

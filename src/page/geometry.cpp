@@ -50,9 +50,9 @@ LayoutIndex layout_index(const Layout& layout) {
 
 }  // namespace
 
-lips::PageFormat page_format(const Layout& layout) {
-  if (layout.paper == Paper::B4) return lips::PageFormat::B4_LANDSCAPE;
-  return layout.landscape ? lips::PageFormat::A4_LANDSCAPE : lips::PageFormat::A4_PORTRAIT;
+lips::PaperFormat paper_format(const Layout& layout) {
+  if (layout.paper == Paper::B4) return lips::PaperFormat::B4_LANDSCAPE;
+  return layout.landscape ? lips::PaperFormat::A4_LANDSCAPE : lips::PaperFormat::A4_PORTRAIT;
 }
 
 PageGeometry page_geometry(const Layout& layout, lips::FontSize font) {

@@ -29,7 +29,7 @@ struct PageGeometry {
 };
 
 // The printer's page format for a layout.
-lips::PageFormat page_format(const Layout& layout);
+lips::PaperFormat paper_format(const Layout& layout);
 
 // The frames and line grid of a layout in a font size.
 PageGeometry page_geometry(const Layout& layout, lips::FontSize font);

@@ -1,4 +1,4 @@
-// Byte-exact comparison for printer streams, and a job that prints into memory.
+// Byte-exact comparison for printer streams, and a printer stream that writes into memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "job/job.h"
-#include "printer/sink.h"
-#include "printer/stream.h"
+#include "lips/sink.h"
+#include "lips/stream.h"
 
 namespace support {
 
@@ -36,11 +35,11 @@ inline std::string dcs(std::string_view text) {
   return "\x1bP" + std::string(text) + "\x1b\\";
 }
 
-// A job whose printer stream goes to a string.
-struct MemoryJob {
-  MemoryJob() = default;
-  MemoryJob(const MemoryJob&) = delete;
-  MemoryJob& operator=(const MemoryJob&) = delete;
+// A printer stream that goes to a string.
+struct MemoryPrinter {
+  MemoryPrinter() = default;
+  MemoryPrinter(const MemoryPrinter&) = delete;
+  MemoryPrinter& operator=(const MemoryPrinter&) = delete;
 
   // Every byte written so far.
   const std::string& output() {
@@ -54,9 +53,8 @@ struct MemoryJob {
   }
 
   std::string bytes;
-  printer::Sink sink = printer::Sink::to_string(bytes);
-  printer::PrinterStream out{sink};
-  job::Job job{out};
+  lips::Sink sink = lips::Sink::to_string(bytes);
+  lips::PrinterStream out{sink};
 };
 
 }  // namespace support
