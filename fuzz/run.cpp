@@ -27,7 +27,7 @@
 
 #include "fuzz_check.h"
 #include "job/driver.h"
-#include "printer/sink.h"
+#include "lips/sink.h"
 
 namespace {
 
@@ -318,8 +318,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::map<std::string, std::string, std::less<>> files;
   for (const std::string_view name : kFiles) files.emplace(name, text);
   std::string out, err;
-  printer::Sink out_sink = printer::Sink::to_string(out);
-  printer::Sink err_sink = printer::Sink::to_string(err);
+  lips::Sink out_sink = lips::Sink::to_string(out);
+  lips::Sink err_sink = lips::Sink::to_string(err);
   job::RunIO io{out_sink, err_sink};
   io.files = &files;
   io.stdin_data = text;

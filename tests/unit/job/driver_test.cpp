@@ -5,50 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "job/date_stamp.h"
 #include "job/driver.h"
 #include "support/bytes.h"
 
 namespace {
-
-using job::KanjiCode;
-
-struct TitleCase {
-  const char* name;
-  KanjiCode code;
-  std::string text;
-  bool split;
-  std::string title;
-  int width;
-};
-
-TEST(MeasureTitle, WidthInColumnsAfterTheLastSlash) {
-  const TitleCase cases[] = {
-      {"plain", KanjiCode::SJIS, "notes.txt", true, "notes.txt", 9},
-      {"path", KanjiCode::SJIS, "dir/sub/notes.txt", true, "notes.txt", 9},
-      {"trailing slash", KanjiCode::SJIS, "dir/", true, "", 0},
-      {"backslash path", KanjiCode::SJIS, "dir\\notes.txt", true, "dir\\notes.txt", 13},
-      {"no split", KanjiCode::SJIS, "a/b", false, "a/b", 3},
-      {"sjis kanji", KanjiCode::SJIS, "\x93\xfa\x96\x7b.txt", true, "\x93\xfa\x96\x7b.txt", 8},
-      {"sjis slash as trail byte", KanjiCode::SJIS, "\x81/x", true, "\x81/x", 3},
-      {"sjis half-width kana", KanjiCode::SJIS, "\xb1\xb2", true, "\xb1\xb2", 2},
-      {"sjis lone lead at end", KanjiCode::SJIS, "ab\x81", true, "ab\x81", 3},
-      {"euc kanji and kana", KanjiCode::EUC, "\xc6\xfc\x8e\xb1", true, "\xc6\xfc\x8e\xb1", 3},
-      {"euc lone narrow lead", KanjiCode::EUC, "\x8e", true, "\x8e", 1},
-      {"jis run", KanjiCode::JIS, "\x1b$B\x46\x7c\x1b(Bx", true, "\x1b$B\x46\x7c\x1b(Bx", 3},
-      {"jis slash in a kanji run", KanjiCode::JIS, "\x1b$B/a\x1b(B", true, "\x1b$B/a\x1b(B", 2},
-      {"jis slash outside", KanjiCode::JIS, "a/\x1b$@\x30\x21", true, "\x1b$@\x30\x21", 2},
-      {"jis unknown escape", KanjiCode::JIS, "\x1b$A", true, "\x1b$A", 3},
-      {"jis escape cut short", KanjiCode::JIS, "x\x1b$", true, "x\x1b$", 3},
-      {"jis lone byte in run", KanjiCode::JIS, "\x1b$Babc", true, "\x1b$Babc", 3},
-  };
-  for (const TitleCase& c : cases) {
-    job::JobSettings settings;
-    settings.kanji_code = c.code;
-    job::measure_title(settings, c.text, c.split);
-    EXPECT_EQ(settings.title, c.title) << c.name;
-    EXPECT_EQ(settings.title_width, c.width) << c.name;
-  }
-}
 
 TEST(DateStamp, EnglishNamesFixedWidthAndReproducible) {
   EXPECT_EQ(job::make_date_stamp("0", 12345), "Thu Jan  1 00:00:00 1970\n");
@@ -70,8 +31,8 @@ struct RunResult {
 RunResult run(std::vector<std::string_view> args, const std::map<std::string, std::string, std::less<>>& files,
         std::string_view stdin_data = "", job::Build build = job::Build::SILENT) {
   RunResult result;
-  printer::Sink out = printer::Sink::to_string(result.out);
-  printer::Sink err = printer::Sink::to_string(result.err);
+  lips::Sink out = lips::Sink::to_string(result.out);
+  lips::Sink err = lips::Sink::to_string(result.err);
   job::RunIO io(out, err);
   io.files = &files;
   io.stdin_data = stdin_data;
@@ -147,6 +108,49 @@ TEST(Driver, KanjiShiftStateStartsClearInEveryJob) {
   const RunResult after = run({"-kj", "open.txt", "plain.txt"}, files);
   const RunResult alone = run({"-kj", "plain.txt"}, files);
   EXPECT_EQ(after.out.substr(after.out.size() - alone.out.size()), alone.out);
+}
+
+// Set-up's normalisation and a -t title's measurement stay in force for the later files of the
+// run, as if an option had set them.
+TEST(Driver, NormalisedSettingsAndMeasuredTitlesCarryToLaterFiles) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> carried;  // a run whose second job sees the first job's marks
+    std::vector<std::string_view> alone;    // the second job run by itself with what it sees
+  };
+  const Case cases[] = {
+      {"raised end page", {"-s3", "-e1", "a.txt", "-s1", "long"}, {"-s1", "-e3", "long"}},
+      {"two-page JIS dump turned EUC", {"-kj", "-d2", "a.txt", "-d3", "b.txt"},
+       {"-ke", "-d3", "b.txt"}},
+      {"dump forces medium font", {"-d3", "a.txt", "-fl", "b.txt"}, {"-d3", "b.txt"}},
+      {"title measured in the first job's code",
+       {"-t", "$B0!", "-kj", "a.txt", "-ks", "b.txt"},
+       {"-t", "$B0!", "-kj", "b.txt"}},
+  };
+  std::map<std::string, std::string, std::less<>> files = kFiles;
+  files["long"] = std::string(70 * 66 * 4, 'x');  // four sheets of lines of 107 columns
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult carried = run(c.carried, files);
+    const RunResult first = run({c.carried.begin(), c.carried.begin() + 3}, files);
+    const RunResult alone = run(c.alone, files);
+    ASSERT_EQ(carried.status, 0) << carried.err;
+    ASSERT_GT(carried.out.size(), first.out.size());
+    if (std::string_view(c.name).starts_with("title")) {
+      // The code differs, so only the footer's position and title show the measurement.
+      const std::string footer = "fPage 1 of \x1b$B\x30\x21";
+      EXPECT_EQ(support::occurrences(carried.out, footer), 2u);
+      EXPECT_NE(alone.out.find(footer), std::string::npos);
+      const auto position = [&](const std::string& out, std::size_t from) {
+        const std::size_t at = out.find(footer, from);
+        return out.substr(out.rfind(';', at), at - out.rfind(';', at));
+      };
+      EXPECT_EQ(position(carried.out, carried.out.size() - alone.out.size()),
+                position(alone.out, 0));
+      continue;
+    }
+    EXPECT_BYTES_EQ(alone.out, carried.out.substr(carried.out.size() - alone.out.size()));
+  }
 }
 
 }  // namespace

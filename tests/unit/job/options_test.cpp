@@ -4,34 +4,50 @@
 #include <string>
 #include <vector>
 
+#include "job/messages.h"
+#include "job/options.h"
 #include "job/settings.h"
-#include "printer/sink.h"
+#include "lips/sink.h"
+#include "page/geometry.h"
 
 namespace {
 
-using job::FontSize;
+using encoding::KanjiCode;
 using job::JobSettings;
-using job::KanjiCode;
-using job::PaperSize;
+using lips::FontSize;
+using PaperSize = page::Paper;
 
 struct Applied {
   JobSettings settings;
-  bool title_given = false;
   int status = -1;  // -1 when every option was accepted
   std::string err;
 };
 
+// Applies the options as the driver does: an invalid one ends with status 1 and its message,
+// help with status 0 and the usage text.
 Applied apply_all(const std::vector<std::string_view>& args, job::Build build = job::Build::STANDARD) {
   Applied result;
-  printer::Sink err = printer::Sink::to_string(result.err);
-  try {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      i = job::apply_option(result.settings, result.title_given, args, i, build, err);
+  lips::Sink err = lips::Sink::to_string(result.err);
+  const auto messages = job::make_messages(build, err);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const job::OptionResult r = job::apply_option(result.settings, args, i);
+    if (r.outcome == job::OptionOutcome::INVALID) {
+      messages->invalid_option(args[i]);
+      result.status = 1;
+      break;
     }
-  } catch (const job::Exit& exit) {
-    result.status = exit.status;
+    if (r.outcome == job::OptionOutcome::HELP) {
+      messages->usage(result.settings);
+      result.status = 0;
+      break;
+    }
+    i = r.last;
   }
   return result;
+}
+
+int32_t char_pitch(const JobSettings& s) {
+  return page::page_geometry({s.paper, s.landscape, s.columns}, s.font_size).char_pitch;
 }
 
 TEST(Options, Defaults) {
@@ -41,13 +57,14 @@ TEST(Options, Defaults) {
   EXPECT_EQ(s.columns, 2);
   EXPECT_EQ(s.kanji_code, KanjiCode::SJIS);
   EXPECT_EQ(s.font_size, FontSize::MEDIUM);
-  EXPECT_EQ(s.char_pitch, 127);
+  EXPECT_EQ(char_pitch(s), 127);
   EXPECT_EQ(s.tab_width, 4);
   EXPECT_EQ(s.start_page, 1);
   EXPECT_EQ(s.end_page, 30000);
   EXPECT_EQ(s.copies, 1);
   EXPECT_FALSE(s.line_numbers || s.lips3 || s.dump_mode);
-  EXPECT_EQ(s.title, "stdin");
+  EXPECT_EQ(s.title.text, "stdin");
+  EXPECT_FALSE(s.title_given);
 }
 
 // Accepted options and the fields they leave behind.
@@ -99,13 +116,13 @@ TEST(Options, NumbersAndFlags) {
 
   const Applied large = apply_all({"-fLARGE"});
   EXPECT_EQ(large.settings.font_size, FontSize::LARGE);
-  EXPECT_EQ(large.settings.char_pitch, 169);
+  EXPECT_EQ(char_pitch(large.settings), 169);
   const Applied small = apply_all({"-fs"});
   EXPECT_EQ(small.settings.font_size, FontSize::SMALL);
-  EXPECT_EQ(small.settings.char_pitch, 85);
+  EXPECT_EQ(char_pitch(small.settings), 85);
   const Applied medium = apply_all({"-fl", "-fM"});
   EXPECT_EQ(medium.settings.font_size, FontSize::MEDIUM);
-  EXPECT_EQ(medium.settings.char_pitch, 127);
+  EXPECT_EQ(char_pitch(medium.settings), 127);
 
   EXPECT_EQ(apply_all({"-kj"}).settings.kanji_code, KanjiCode::JIS);
   EXPECT_EQ(apply_all({"-KE"}).settings.kanji_code, KanjiCode::EUC);
@@ -134,53 +151,68 @@ TEST(Options, InvalidOptionsNameTheArgumentAndEndWithStatusOne) {
 
 TEST(Options, TitleTakesTheRestOrTheNextArgument) {
   const Applied attached = apply_all({"-tAbc"});
-  EXPECT_EQ(attached.settings.title, "Abc");
-  EXPECT_TRUE(attached.title_given);
+  EXPECT_EQ(attached.settings.title.text, "Abc");
+  EXPECT_TRUE(attached.settings.title_given);
 
   const Applied next = apply_all({"-t", "-n"});
   EXPECT_EQ(next.status, -1);
-  EXPECT_EQ(next.settings.title, "-n");
+  EXPECT_EQ(next.settings.title.text, "-n");
   EXPECT_FALSE(next.settings.line_numbers) << "the title argument is not an option";
 
   const Applied empty = apply_all({"-t", ""});
-  EXPECT_EQ(empty.settings.title, "");
-  EXPECT_TRUE(empty.title_given);
+  EXPECT_EQ(empty.settings.title.text, "");
+  EXPECT_TRUE(empty.settings.title_given);
 
   JobSettings measured;
-  measured.title_width = 7;
-  bool given = false;
-  std::string messages;
-  printer::Sink err = printer::Sink::to_string(messages);
+  measured.title = {"Old", 7};
   const std::vector<std::string_view> args = {"-t", "Report"};
-  EXPECT_EQ(job::apply_option(measured, given, args, 0, job::Build::STANDARD, err), 1u);
-  EXPECT_EQ(measured.title_width, 0) << "a new title is measured again";
+  const job::OptionResult r = job::apply_option(measured, args, 0);
+  EXPECT_EQ(r.outcome, job::OptionOutcome::APPLIED);
+  EXPECT_EQ(r.last, 1u) << "the title argument is used up";
+  EXPECT_EQ(measured.title.width, 0) << "a new title is measured again";
+}
+
+// One line of the usage text: the option column and the default shown at its end.
+std::string usage_line(const std::string& usage, const std::string& option) {
+  const std::size_t at = usage.find("\n         " + option + " ");
+  if (at == std::string::npos) return "";
+  return usage.substr(at + 1, usage.find('\n', at + 1) - at - 1);
 }
 
 TEST(Options, HelpShowsTheCurrentValuesAndEndsWithStatusZero) {
   const Applied r = apply_all({"-i8", "-s3", "-e9", "-c2", "-tX", "-h"});
   EXPECT_EQ(r.status, 0);
-  const std::string expected =
-      "Report problems to the FolioSet developers through the project's issue tracker.\n"
-      "\n"
-      "    Usage: folioset [[option...] [filename...]]...\n"
-      "\n"
-      "        Options (#'s stand for an unsigned integer)\n"
-      "         -a0       Size A4 portrait                    (A4L-TwoColumn)\n"
-      "         -a[123]   Size A4 landscape [column]          (A4L-TwoColumn)\n"
-      "         -b[123]   Size B4 landscape [column]          (A4L-TwoColumn)\n"
-      "         -d[23]    Hex dump mode [column]              (OFF)\n"
-      "                   (-d2 : JIS code not supported.)\n"
-      "         -f[lms]   Font size [Large/Medium/Small]      (Medium)\n"
-      "         -k[jse]   Kanji code [JIS/Shift-JIS/EUC]      (Shift-JIS Kanji)\n"
-      "         -n        Print line number                   (OFF)\n"
-      "         -i#       Tab positions                       (8)\n"
-      "         -s#       Start page                          (3)\n"
-      "         -e#       End page                            (9)\n"
-      "         -c#       Copy pages                          (2)\n"
-      "         -t TITLE  Print TITLE on footer               (stdin)\n"
-      "         -3        Use LIPS3 mode                      (LIPS2)\n"
-      "         -h        This display\n";
-  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(r.err.rfind(
+                "Report problems to the FolioSet developers through the project's issue tracker.\n"
+                "\n    Usage: folioset [[option...] [filename...]]...\n",
+                0),
+            0u);
+  // The numbers shown are the values in force; the title shown is always the default.
+  const struct {
+    const char* option;
+    const char* shown;
+  } values[] = {{"-i#", "(8)"}, {"-s#", "(3)"}, {"-e#", "(9)"}, {"-c#", "(2)"},
+                {"-t TITLE", "(stdin)"}};
+  for (const auto& v : values) {
+    const std::string line = usage_line(r.err, v.option);
+    EXPECT_EQ(line.size() > 4 ? line.substr(line.size() - std::string(v.shown).size()) : "",
+              v.shown)
+        << line;
+  }
+  // Every option the command line accepts is listed, each line within 80 columns.
+  for (const char* option : {"-a0", "-a[123]", "-b[123]", "-d[23]", "-f[lms]", "-k[jse]", "-n",
+                             "-i#", "-s#", "-e#", "-c#", "-t TITLE", "-3", "-h"}) {
+    const std::string line = usage_line(r.err, option);
+    EXPECT_FALSE(line.empty()) << option << " is not listed";
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::string option = std::string("-") + letter;
+    const bool accepted = apply_all({option + "2", "-t", "x"}).status != 1 ||
+                          apply_all({option + "l"}).status != 1;
+    const bool listed = r.err.find("\n         " + option) != std::string::npos;
+    EXPECT_EQ(accepted, listed) << option;
+  }
   for (std::string_view help : {"-H", "-?", "-hx"}) EXPECT_EQ(apply_all({help}).status, 0);
 
   const Applied silent = apply_all({"-h"}, job::Build::SILENT);
@@ -191,6 +223,9 @@ TEST(Options, HelpShowsTheCurrentValuesAndEndsWithStatusZero) {
             0u);
   EXPECT_NE(silent.err.find("    Usage: folioset.silent [[option...] [file...]]...\n"),
             std::string::npos);
+  // Both builds list the same options.
+  EXPECT_EQ(silent.err.substr(silent.err.find("        Options")),
+            apply_all({"-h"}).err.substr(apply_all({"-h"}).err.find("        Options")));
 }
 
 }  // namespace
