@@ -138,17 +138,46 @@ TEST_F(Programs, CrLfFileAndFinalCtrlZPrintLikePlainLineFeeds) {
   EXPECT_BYTES_EQ(lf.out, crlf.out);
 }
 
-TEST_F(Programs, CtrlZEndsAPipeButNotADumpOfIt) {
-  ProgramRun program;
-  program.binary = FOLIOSET_SILENT_BIN;
-  program.stdin_pipe = std::string("before\x1a" "after\n");
-  const ProgramResult text = support::run_program(program);
-  EXPECT_NE(text.out.find("before"), std::string::npos);
-  EXPECT_EQ(text.out.find("after"), std::string::npos);
-
-  program.args = {"-d3"};
-  const ProgramResult dump = support::run_program(program);
-  EXPECT_NE(dump.out.find("1A 61 66 74 65 72 0A"), std::string::npos) << "every byte is dumped";
+// A Ctrl-Z in the middle ends a pipe's text, but standard input redirected from a file is a disk
+// file, where only a final Ctrl-Z is dropped; a dump shows every byte of either.
+TEST_F(Programs, CtrlZEndsAPipeButNotAFileOrADump) {
+  const std::string text = std::string("before\x1a" "after\n");
+  const std::string file = dir_.write("ctrl-z.txt", text);
+  struct Case {
+    const char* name;
+    bool pipe;
+    std::vector<std::string> args;
+    bool after_printed;
+  };
+  const Case cases[] = {
+      {"pipe", true, {}, false},
+      {"file on standard input", false, {}, true},
+      {"dump of a pipe", true, {"-d3"}, true},
+      {"dump of a file on standard input", false, {"-d3"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun program;
+    program.binary = FOLIOSET_SILENT_BIN;
+    program.args = c.args;
+    if (c.pipe) {
+      program.stdin_pipe = text;
+    } else {
+      program.stdin_path = file;
+    }
+    const ProgramResult r = support::run_program(program);
+    EXPECT_EQ(r.status, 0);
+    if (c.args.empty()) {
+      EXPECT_NE(r.out.find("before"), std::string::npos);
+      EXPECT_EQ(r.out.find("after") != std::string::npos, c.after_printed);
+      // The Ctrl-Z of a file reaches the printer between the two words, as any other byte does.
+      if (c.after_printed) {
+        EXPECT_NE(r.out.find("before\x1a" "after"), std::string::npos);
+      }
+    } else {
+      EXPECT_NE(r.out.find("1A 61 66 74 65 72 0A"), std::string::npos) << "every byte is dumped";
+    }
+  }
 }
 
 }  // namespace
