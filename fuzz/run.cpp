@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 
 #include "fuzz_check.h"
 #include "job/driver.h"
+#include "lips/parser.h"
 #include "lips/sink.h"
 
 namespace {
@@ -129,15 +131,6 @@ struct Placed {
   std::string_view text;
 };
 
-// Reads a CSI command at text[at] (which is ESC '['); returns its length, 0 when malformed.
-std::size_t csi_length(std::string_view text, std::size_t at) {
-  std::size_t i = at + 2;
-  while (i < text.size() && text[i] >= 0x30 && text[i] <= 0x3F) ++i;
-  while (i < text.size() && text[i] >= 0x20 && text[i] <= 0x2F) ++i;
-  if (i >= text.size() || text[i] < 0x40 || text[i] > 0x7E) return 0;
-  return i + 1 - at;
-}
-
 // "y;xf" with optional signs: a position command's parameters.
 bool parse_position(std::string_view command, int64_t& y, int64_t& x) {
   if (command.size() < 4 || command.back() != 'f') return false;
@@ -162,79 +155,89 @@ bool parse_position(std::string_view command, int64_t& y, int64_t& x) {
   return number(params.substr(0, semicolon), y) && number(params.substr(semicolon + 1), x);
 }
 
-// Parses one job from `at`, which must hold ESC % @, through its DCS "0J" ST. With `strict`
-// every byte must belong to a known command or to a text placed by a position command;
-// otherwise the parse stops at the first position command (the set-up sequence is checked) and
-// the end of the job is not looked for. Returns the offset after the job.
-std::size_t parse_job(std::string_view out, std::size_t at, bool strict, int job,
-                      std::vector<Placed>& placed) {
-  const std::string where = "job " + std::to_string(job);
-  FUZZ_CHECK(out.substr(at, kJobStart.size()) == kJobStart,
-             where + " does not start with ESC % @: " + fuzz::escaped(out.substr(at, 40)));
-  std::size_t i = at + kJobStart.size();
-  bool in_body = false;
-  for (;;) {
-    FUZZ_CHECK(i < out.size(), where + " ends without DCS \"0J\" ST");
-    if (out[i] != kEscape) {
-      // Between commands only a form feed (end of sheet) or a shift byte (set-up) stands.
-      const char c = out[i];
-      FUZZ_CHECK(c == '\x0c' || c == '\x0e' || c == '\x0f',
-                 where + ": stray bytes " + fuzz::escaped(out.substr(i, 40)));
-      ++i;
-      continue;
-    }
-    FUZZ_CHECK(i + 1 < out.size(), where + ": ESC at the end of the stream");
-    const char kind = out[i + 1];
-    if (kind == 'P') {
-      const std::size_t st = out.find(kEscape, i + 2);
-      FUZZ_CHECK(st != std::string_view::npos && st + 1 < out.size() && out[st + 1] == '\\',
-                 where + ": DCS not closed by ST: " + fuzz::escaped(out.substr(i, 60)));
-      const std::string_view body = out.substr(i + 2, st - i - 2);
-      for (const char c : body) {
-        FUZZ_CHECK(c >= 0x20 && c <= 0x7E, where + ": DCS " + fuzz::escaped(body));
+// Reads the jobs of a stream one after another, cut into commands by the preview's parser.
+class JobReader {
+ public:
+  explicit JobReader(std::string_view out) : out_(out), parser_(out) { next(); }
+
+  bool at_end() const { return !current_; }
+
+  // Reads one job, which must start with ESC % @, through its DCS "0J" ST. With `strict` every
+  // byte must belong to a known command or to a text placed by a position command; otherwise
+  // the read stops at the first position command (the set-up sequence is checked) and the end
+  // of the job is not looked for.
+  void read_job(bool strict, int job, std::vector<Placed>& placed) {
+    const std::string where = "job " + std::to_string(job);
+    FUZZ_CHECK(current_ && current_->bytes == kJobStart,
+               where + " does not start with ESC % @: " + fuzz::escaped(rest(40)));
+    next();
+    bool in_body = false;
+    for (;;) {
+      FUZZ_CHECK(current_, where + " ends without DCS \"0J\" ST");
+      const lips::Command command = *current_;
+      next();
+      switch (command.kind) {
+        case lips::CommandKind::CONTROL:
+          // Between commands only a form feed (end of sheet) or a shift byte (set-up) stands.
+          FUZZ_CHECK(command.bytes == "\x0c" || command.bytes == "\x0e" || command.bytes == "\x0f",
+                     where + ": stray byte " + fuzz::escaped(command.bytes));
+          continue;
+        case lips::CommandKind::TEXT:
+          FUZZ_CHECK(false, where + ": stray bytes " + fuzz::escaped(command.bytes.substr(0, 40)));
+          continue;
+        case lips::CommandKind::MALFORMED:
+          FUZZ_CHECK(false, where + ": malformed command " + fuzz::escaped(command.bytes));
+          continue;
+        case lips::CommandKind::DCS:
+          if (command.params == "0J") return;
+          FUZZ_CHECK(!in_body, where + ": DCS " + fuzz::escaped(command.params) + " after the set-up");
+          continue;
+        case lips::CommandKind::ESCAPE:
+          FUZZ_CHECK(!in_body && (command.bytes == "\x1b<" || command.bytes == "\x1bn" ||
+                                  command.bytes == "\x1b%0"),
+                     where + ": escape " + fuzz::escaped(command.bytes));
+          continue;
+        case lips::CommandKind::CSI:
+          break;
       }
-      i = st + 2;
-      if (body == "0J") return i;
-      FUZZ_CHECK(!in_body, where + ": DCS " + fuzz::escaped(body) + " after the set-up");
-      continue;
+      int64_t y = 0, x = 0;
+      if (!parse_position(command.bytes, y, x)) continue;
+      in_body = true;
+      if (!strict) return;
+      // A drawing command follows at once; anything else is a text placed here, up to the next
+      // command that begins with ESC.
+      if (current_ && current_->kind == lips::CommandKind::CSI &&
+          (current_->final_byte == '{' || current_->final_byte == '}')) {
+        continue;
+      }
+      const std::size_t start = command.offset + command.bytes.size();
+      std::size_t end = start;
+      while (current_ && (current_->kind == lips::CommandKind::TEXT ||
+                          current_->kind == lips::CommandKind::CONTROL)) {
+        end = current_->offset + current_->bytes.size();
+        next();
+      }
+      FUZZ_CHECK(current_, where + ": a text at the end of the stream");
+      const std::string_view text = out_.substr(start, end - start);
+      std::size_t line_feeds = 0;
+      for (const char c : text) line_feeds += c == '\n' ? 1 : 0;
+      // Each line feed of a line reaches the printer as CR LF.
+      FUZZ_CHECK(text.size() - line_feeds < 1024,
+                 where + ": a placed text of " + std::to_string(text.size()) + " bytes");
+      placed.push_back({y, x, text});
     }
-    if (kind == '<' || kind == 'n') {
-      FUZZ_CHECK(!in_body, where + ": set-up command after the set-up");
-      i += 2;
-      continue;
-    }
-    if (kind == '%') {
-      FUZZ_CHECK(!in_body && i + 2 < out.size() && out[i + 2] == '0',
-                 where + ": " + fuzz::escaped(out.substr(i, 10)));
-      i += 3;
-      continue;
-    }
-    FUZZ_CHECK(kind == '[', where + ": unknown escape " + fuzz::escaped(out.substr(i, 20)));
-    const std::size_t length = csi_length(out, i);
-    FUZZ_CHECK(length > 0, where + ": malformed CSI " + fuzz::escaped(out.substr(i, 20)));
-    const std::string_view command = out.substr(i, length);
-    i += length;
-    int64_t y = 0, x = 0;
-    if (!parse_position(command, y, x)) continue;
-    in_body = true;
-    if (!strict) return std::string_view::npos;
-    // A drawing command follows at once; anything else is a text placed here.
-    if (out.substr(i, 3) == "\x1b[{" || out.substr(i, 3) == "\x1b[}" ||
-        out.substr(i, 7) == "\x1b[;1;;;") {
-      continue;
-    }
-    const std::size_t end = out.find(kEscape, i);
-    FUZZ_CHECK(end != std::string_view::npos, where + ": a text at the end of the stream");
-    const std::string_view text = out.substr(i, end - i);
-    std::size_t line_feeds = 0;
-    for (const char c : text) line_feeds += c == '\n' ? 1 : 0;
-    // Each line feed of a line reaches the printer as CR LF.
-    FUZZ_CHECK(text.size() - line_feeds < 1024,
-               where + ": a placed text of " + std::to_string(text.size()) + " bytes");
-    placed.push_back({y, x, text});
-    i = end;
   }
-}
+
+ private:
+  void next() { current_ = parser_.next(); }
+  std::string_view rest(std::size_t size) const {
+    return current_ ? out_.substr(current_->offset, size) : std::string_view{};
+  }
+
+  std::string_view out_;
+  lips::Parser parser_;
+  std::optional<lips::Command> current_;
+};
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -350,17 +353,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Commands can be told from text only when neither the text nor a title can hold any.
   bool strict = text.find(kEscape) == std::string::npos;
   for (const std::string& arg : args) strict = strict && arg.find(kEscape) == std::string::npos;
-  const std::string_view stream(out);
+  JobReader reader(out);
   if (!strict) {
     std::vector<Placed> ignored;
-    parse_job(stream, 0, false, 1, ignored);
+    reader.read_job(false, 1, ignored);
     return 0;
   }
-  std::size_t at = 0;
   int jobs = 0;
-  while (at < stream.size()) {
+  while (!reader.at_end()) {
     std::vector<Placed> placed;
-    at = parse_job(stream, at, true, ++jobs, placed);
+    reader.read_job(true, ++jobs, placed);
     FUZZ_CHECK(static_cast<std::size_t>(jobs) <= dump.size(), "more jobs than inputs" + command_line);
     if (dump[static_cast<std::size_t>(jobs - 1)]) check_dump_job(placed, text, jobs);
   }
