@@ -11,12 +11,18 @@
 #include <vector>
 
 #include "dump/dump_line.h"
+#include "encoding/title.h"
+#include "input/stream.h"
 #include "inputs.h"
-#include "job/driver.h"
-#include "job/job.h"
-#include "printer/setup.h"
+#include "job/date_stamp.h"
+#include "job/options.h"
+#include "job/print_file.h"
+#include "job/settings.h"
+#include "lips/sink.h"
+#include "lips/stream.h"
+#include "page/geometry.h"
+#include "page/line_buffer.h"
 #include "text/line_reader.h"
-#include "text/pagination.h"
 
 namespace {
 
@@ -33,23 +39,22 @@ const std::string& random_input() {
   return bytes;
 }
 
-// A job set up as the program sets it up for the given options, writing to /dev/null.
+// A job planned as the program plans it for the given options, writing to /dev/null.
 class NullJob {
  public:
   explicit NullJob(std::initializer_list<std::string_view> options)
-      : fd_(::open("/dev/null", O_WRONLY | O_CLOEXEC)),
-        sink_(printer::Sink::to_fd(fd_)),
-        err_(printer::Sink::to_fd(2)),
-        out_(sink_),
-        job_(out_) {
+      : fd_(::open("/dev/null", O_WRONLY | O_CLOEXEC)), sink_(lips::Sink::to_fd(fd_)), out_(sink_) {
     const std::vector<std::string_view> args(options);
-    bool title_given = false;
+    job::JobSettings settings;
     for (std::size_t i = 0; i < args.size(); ++i) {
-      i = job::apply_option(job_.settings, title_given, args, i, job::Build::SILENT, err_);
+      i = job::apply_option(settings, args, i).last;
     }
     date_stamp_ = job::make_date_stamp("0", 0);
-    job_.settings.date_stamp = date_stamp_;
-    job::measure_title(job_.settings, "stdin", false);
+    settings.title = encoding::measure_title("stdin", settings.kanji_code, false);
+    job::normalise_settings(settings);
+    plan_ = job::plan_job(settings, date_stamp_);
+    plan_.reader.chars_per_line =
+        page::page_geometry(plan_.pages.layout, plan_.pages.font).chars_per_line;
   }
   ~NullJob() {
     out_.flush();
@@ -58,26 +63,20 @@ class NullJob {
   NullJob(const NullJob&) = delete;
   NullJob& operator=(const NullJob&) = delete;
 
-  job::Job& job() { return job_; }
-  printer::PrinterStream& out() { return out_; }
+  const job::JobPlan& plan() const { return plan_; }
+  input::InputStream& input() { return input_; }
+  lips::PrinterStream& out() { return out_; }
 
-  // Starts a job on `input`: the set-up sequence, the geometry, a fresh input.
-  void start(const std::string& input) {
-    printer::setup_printer(job_.settings, out_, job_.geometry);
-    const auto mode =
-        job_.settings.dump_mode ? job::InputStream::Mode::RAW : job::InputStream::Mode::TEXT;
-    job_.input.attach_memory(input, true, mode);
-    job_.kanji_in = false;
-    job_.trail_carried = false;
-  }
+  // Starts a job on `input`, read from the start in the plan's mode.
+  void start(const std::string& input) { input_.attach_memory(input, true, plan_.input_mode); }
 
  private:
   int fd_;
-  printer::Sink sink_;
-  printer::Sink err_;
-  printer::PrinterStream out_;
-  job::Job job_;
+  lips::Sink sink_;
+  lips::PrinterStream out_;
   std::string date_stamp_;
+  job::JobPlan plan_;
+  input::InputStream input_;
 };
 
 void set_bytes(benchmark::State& state, const std::string& input) {
@@ -89,13 +88,13 @@ void set_bytes(benchmark::State& state, const std::string& input) {
 void line_reader(benchmark::State& state, const std::string& input,
                  std::initializer_list<std::string_view> options) {
   NullJob null(options);
+  page::LineBuffer line;
   int64_t lines = 0;
   for (auto _ : state) {
     null.start(input);
-    text::LineReader reader(null.job());
-    reader.reset_line_reader();
+    text::LineReader reader(null.input(), line, null.plan().reader);
     while (reader.read_line()) {
-      benchmark::DoNotOptimize(null.job().line_buffer.bytes);
+      benchmark::DoNotOptimize(line.bytes);
       ++lines;
     }
   }
@@ -111,15 +110,17 @@ BENCHMARK_CAPTURE(line_reader, sjis, sjis_input(), {});
 void dump_rows(benchmark::State& state, const std::string& input,
                std::initializer_list<std::string_view> options) {
   NullJob null(options);
-  job::Job& job = null.job();
+  const int32_t columns = null.plan().pages.layout.columns;
+  const std::string_view address = columns == 3 ? "0000  " : " 000000  ";
+  page::LineBuffer line;
   for (auto _ : state) {
     null.start(input);
-    const std::string_view address = job.settings.columns == 3 ? "0000  " : " 000000  ";
+    dump::RowFormatter rows(columns, null.plan().code);
     bool more = true;
     while (more) {
-      job.line_buffer.assign(address);
-      more = dump::format_dump_line(job);
-      benchmark::DoNotOptimize(job.line_buffer.bytes);
+      line.assign(address);
+      more = rows.format_dump_line(null.input(), line);
+      benchmark::DoNotOptimize(line.bytes);
     }
   }
   set_bytes(state, input);
@@ -132,7 +133,7 @@ BENCHMARK_CAPTURE(dump_rows, d2_sjis, sjis_input(), {"-d2"});
 void writer_put_byte(benchmark::State& state) {
   NullJob null({});
   const std::string& input = ascii_input();
-  printer::PrinterStream& out = null.out();
+  lips::PrinterStream& out = null.out();
   for (auto _ : state) {
     for (const char c : input) out.put_byte(static_cast<unsigned char>(c));
   }
@@ -150,7 +151,7 @@ void writer_place_lines(benchmark::State& state) {
     lines.push_back(std::string_view(input).substr(start, end - start));
     start = end + 1;
   }
-  printer::PrinterStream& out = null.out();
+  lips::PrinterStream& out = null.out();
   for (auto _ : state) {
     int32_t y = 0;
     for (const std::string_view line : lines) {
@@ -170,8 +171,7 @@ void whole_job(benchmark::State& state, const std::string& input,
   NullJob null(options);
   for (auto _ : state) {
     null.start(input);
-    text::print_pages(null.job());
-    null.out().end_job();
+    job::print_file(null.plan(), null.input(), null.out());
   }
   set_bytes(state, input);
 }

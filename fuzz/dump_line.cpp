@@ -2,39 +2,57 @@
 //
 // Input: one setting byte, then the bytes to dump.
 //   byte 0: bit 0 layout (0: two pages a sheet with a kanji column, 1: three pages a sheet);
-//           (value >> 1) % 3 kanji code, normalised as printer set-up does (JIS reads as EUC in
-//           the two-page layout)
+//           (value >> 1) % 3 kanji code, normalised as the job's settings are (JIS reads as EUC
+//           in the two-page layout)
 //
-// Rows are formatted one after another as the dump page layout does, each after its address
-// field. What it checks, for every row:
-// - line_buffer holds fewer than 1024 bytes, NUL-terminated; the address field is untouched; the
-//   row is 71 bytes (three-page layout) or 76 to 101 bytes (two-page layout), and holds no
-//   control byte (0x00-0x1F, 0x7F);
+// Rows are formatted one after another by one formatter, as the dump pages do, each after its
+// address field. What it checks, for every row:
+// - the line buffer holds fewer than 1024 bytes, NUL-terminated; the address field is
+//   untouched; the row is 71 bytes (three-page layout) or 76 to 101 bytes (two-page layout), and
+//   holds no control byte (0x00-0x1F, 0x7F);
 // - the hex cells read back: only the last row has empty cells, only at its end, and the bytes
 //   of all rows put together are exactly the input;
 // - the ASCII column shows each byte of the row when printable, else a space;
-// - the kanji column shows the row's bytes in order, each as itself or a space, plus a space
-//   after each EUC half-width kana pair; a pair opened at the last position also shows the next
-//   row's first byte, and the next row then starts its kanji column with a space in its place;
+// - the kanji column shows the row's bytes in order, each as itself or a space (always as itself
+//   when printable or SJIS half-width kana), plus a space after each EUC half-width kana pair; a
+//   pair opened at the last position also shows the next row's first byte, and the next row then
+//   starts its kanji column with a space in its place, and only then: otherwise a first byte
+//   that opens a pair shows as itself;
 // - the result says whether bytes remain, and the formatter stops at the end of the input.
+#include "dump/dump_line.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "dump/dump_line.h"
+#include "encoding/kanji.h"
 #include "fuzz_check.h"
-#include "job/job.h"
-#include "printer/setup.h"
-#include "printer/sink.h"
-#include "printer/stream.h"
+#include "input/stream.h"
+#include "job/settings.h"
+#include "page/line_buffer.h"
 
 namespace {
 
 constexpr std::size_t kRowBytes = 16;
 
-bool printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+bool printable(unsigned char c) {
+  return c >= 0x20 && c <= 0x7E;
+}
+
+// Whether the kanji column shows `c` as itself when it stands alone.
+bool shown_alone(unsigned char c, encoding::KanjiCode code) {
+  return printable(c) || (code == encoding::KanjiCode::SJIS && c >= 0xA0 && c <= 0xDF);
+}
+
+// Whether `c` and `trail` (or -1 for none) make a pair in `code`.
+bool opens_pair(unsigned char c, int trail, encoding::KanjiCode code) {
+  if (encoding::classify_byte(code, c) == encoding::SINGLE || trail < 0) return false;
+  const auto t = static_cast<unsigned char>(trail);
+  return code == encoding::KanjiCode::SJIS ? encoding::sjis_trail_valid(t)
+                                           : encoding::euc_trail_valid(t);
+}
 
 int hex_digit(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -51,8 +69,8 @@ std::string address_field(int columns, std::uint32_t address) {
 
 // Checks the kanji column of a row whose bytes are `row`; `next` is the byte after the row, or
 // -1. Returns whether the row's last byte formed a pair with `next`.
-bool check_kanji_column(std::string_view column, std::string_view row, int next,
-                        bool carried_in, job::KanjiCode code, const std::string& where) {
+bool check_kanji_column(std::string_view column, std::string_view row, int next, bool carried_in,
+                        encoding::KanjiCode code, const std::string& where) {
   // The source bytes, position by position; a carried trail byte shows as a space.
   std::string source(row);
   if (carried_in) {
@@ -63,9 +81,8 @@ bool check_kanji_column(std::string_view column, std::string_view row, int next,
   std::string shown;
   for (std::size_t j = 0; j < column.size(); ++j) {
     shown += column[j];
-    if (code == job::KanjiCode::EUC && static_cast<unsigned char>(column[j]) == 0x8E) {
-      FUZZ_CHECK(j + 1 < column.size(),
-                 where + ": a kana lead without its trail byte");
+    if (code == encoding::KanjiCode::EUC && static_cast<unsigned char>(column[j]) == 0x8E) {
+      FUZZ_CHECK(j + 1 < column.size(), where + ": a kana lead without its trail byte");
       shown += column[++j];
       FUZZ_CHECK(j + 1 < column.size() && column[j + 1] == ' ',
                  where + ": no space after a kana pair: " + fuzz::escaped(column));
@@ -78,14 +95,23 @@ bool check_kanji_column(std::string_view column, std::string_view row, int next,
                where + ": a pair past the row's last byte with no byte after it");
     source += static_cast<char>(next);
   }
-  FUZZ_CHECK(shown.size() == source.size(),
-             where + ": kanji column " + fuzz::escaped(column) + " for bytes " +
-                 fuzz::escaped(row));
+  FUZZ_CHECK(shown.size() == source.size(), where + ": kanji column " + fuzz::escaped(column) +
+                                                " for bytes " + fuzz::escaped(row));
   for (std::size_t k = 0; k < shown.size(); ++k) {
-    FUZZ_CHECK(shown[k] == source[k] || shown[k] == ' ',
+    const bool carried = carried_in && k == 0;
+    const bool must_show = !carried && shown_alone(static_cast<unsigned char>(source[k]), code);
+    FUZZ_CHECK(shown[k] == source[k] || (shown[k] == ' ' && !must_show),
                where + ": kanji column position " + std::to_string(k) + " shows " +
                    fuzz::escaped(shown.substr(k, 1)) + " for " +
                    fuzz::escaped(source.substr(k, 1)));
+  }
+  // Without a carried trail byte, the row's first byte opens a pair as it would anywhere.
+  if (!carried_in && !row.empty()) {
+    const int trail = row.size() > 1 ? static_cast<unsigned char>(row[1]) : next;
+    if (opens_pair(static_cast<unsigned char>(row[0]), trail, code)) {
+      FUZZ_CHECK(shown[0] == row[0],
+                 where + ": a pair at the first position is not shown: " + fuzz::escaped(column));
+    }
   }
   if (crossed) {
     FUZZ_CHECK(shown[kRowBytes - 1] == row[kRowBytes - 1] && shown[kRowBytes] == source[kRowBytes],
@@ -104,18 +130,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  std::string printed;
-  printer::Sink sink = printer::Sink::to_string(printed);
-  printer::PrinterStream out(sink);
-  job::Job job(out);
-  job.settings.dump_mode = true;
-  job.settings.columns = (setting & 1) != 0 ? 3 : 2;
-  job.settings.kanji_code = static_cast<job::KanjiCode>((setting >> 1) % 3);
-  printer::normalise_settings(job.settings);
-  const int columns = job.settings.columns;
-  const job::KanjiCode code = job.settings.kanji_code;
-  job.trail_carried = false;
-  job.input.attach_memory(input, true, job::InputStream::Mode::RAW);
+  job::JobSettings settings;
+  settings.dump_mode = true;
+  settings.columns = (setting & 1) != 0 ? 3 : 2;
+  settings.kanji_code = static_cast<encoding::KanjiCode>((setting >> 1) % 3);
+  job::normalise_settings(settings);
+  const int columns = settings.columns;
+  const encoding::KanjiCode code = settings.kanji_code;
+  dump::RowFormatter formatter(columns, code);
+  input::InputStream stream;
+  stream.attach_memory(input, true, input::InputStream::Mode::RAW);
+  page::LineBuffer buffer;
 
   const std::size_t address_length = columns == 3 ? 6 : 9;
   const std::uint32_t wrap = columns == 3 ? 1u << 16 : 1u << 24;
@@ -127,12 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string where = "row " + std::to_string(row_number);
     FUZZ_CHECK(row_number <= size / kRowBytes, where + ": more rows than the input holds");
     const std::string field = address_field(columns, address);
-    job.line_buffer.assign(field);
+    buffer.assign(field);
     address = (address + kRowBytes) % wrap;
-    more = dump::format_dump_line(job);
+    more = formatter.format_dump_line(stream, buffer);
 
-    const text::LineBuffer& buffer = job.line_buffer;
-    FUZZ_CHECK(buffer.length < text::LineBuffer::kSize, where);
+    FUZZ_CHECK(buffer.length < page::LineBuffer::kSize, where);
     FUZZ_CHECK(buffer.bytes[buffer.length] == 0, where + ": no NUL after the row");
     const std::string_view line = buffer.view();
     FUZZ_CHECK(line.substr(0, address_length) == field, where + ": " + fuzz::escaped(line));
@@ -140,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (columns == 3) {
       FUZZ_CHECK(line.size() == fixed, where + ": " + fuzz::escaped(line));
     } else {
-      FUZZ_CHECK(line.size() >= fixed + 2 && line.size() <= 101, where + ": " + fuzz::escaped(line));
+      FUZZ_CHECK(line.size() >= fixed + 2 && line.size() <= 101,
+                 where + ": " + fuzz::escaped(line));
     }
     for (const char c : line) {
       const auto byte = static_cast<unsigned char>(c);
@@ -174,16 +199,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                  where + ": ASCII column " + fuzz::escaped(ascii));
     }
 
-    // The kanji column.
+    // The kanji column. A pair across the row's end carries into the next row's check.
     if (columns == 2) {
       FUZZ_CHECK(line.substr(fixed, 2) == "  ", where + ": separator before the kanji column");
       const int next = more ? static_cast<unsigned char>(input[read_back.size()]) : -1;
-      const bool crossed =
-          check_kanji_column(line.substr(fixed + 2), row, next, carried_in, code, where);
-      FUZZ_CHECK(job.trail_carried == crossed, where + ": carried trail byte flag");
-      carried_in = crossed;
-    } else {
-      FUZZ_CHECK(!job.trail_carried, where + ": a carried trail byte without a kanji column");
+      carried_in = check_kanji_column(line.substr(fixed + 2), row, next, carried_in, code, where);
     }
   }
   FUZZ_CHECK(read_back == input, "the rows hold " + std::to_string(read_back.size()) + " of " +

@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "printer/setup.h"
+#include "input/stream.h"
+#include "page/line_buffer.h"
 #include "support/bytes.h"
 
 namespace {
 
-using job::KanjiCode;
+using encoding::KanjiCode;
 
 std::string pad(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -38,29 +39,31 @@ std::string row2(unsigned address, const std::string& hex, const std::string& as
   return address_field(2, address) + pad(hex, 48) + " " + pad(ascii, 16) + "  " + kanji;
 }
 
-// A dump job reading `data` from memory, as a disk file or as a pipe.
+// One formatter reading `data` from memory, as a disk file or as a pipe.
 struct RowReader {
-  RowReader(int columns, KanjiCode code, std::string data, bool regular = true)
-      : input(std::move(data)) {
-    job::Job& job = memory.job;
-    job.settings.dump_mode = true;
-    job.settings.columns = columns;
-    job.settings.kanji_code = code;
-    printer::setup_printer(job.settings, job.out, job.geometry);
-    memory.clear();
-    job.input.attach_memory(input, regular, job::InputStream::Mode::RAW);
+  RowReader(int layout, KanjiCode code, std::string data, bool regular = true)
+      : columns(layout), formatter(layout, code), input(std::move(data)) {
+    stream.attach_memory(input, regular, input::InputStream::Mode::RAW);
   }
 
   // Formats the row at `address`; `more` receives the formatter's result.
   std::string next(unsigned address, bool& more) {
-    job::Job& job = memory.job;
-    job.line_buffer.assign(address_field(job.settings.columns, address));
-    more = dump::format_dump_line(job);
-    return std::string(job.line_buffer.view());
+    line.assign(address_field(columns, address));
+    more = formatter.format_dump_line(stream, line);
+    return std::string(line.view());
   }
 
-  support::MemoryJob memory;
+  // The same formatter goes on with `data` after its input ended.
+  void then_read(std::string data) {
+    input = std::move(data);
+    stream.attach_memory(input, true, input::InputStream::Mode::RAW);
+  }
+
+  int columns;
+  dump::RowFormatter formatter;
   std::string input;
+  input::InputStream stream;
+  page::LineBuffer line;
 };
 
 struct Case {
@@ -110,6 +113,12 @@ const Case kCases[] = {
     {"EucNarrowPairAcrossRows", 2, KanjiCode::EUC, kDigitsAtoE + "\x8E\xB1XYZ",
      {row2(0, kDigitsAtoEHex + "8E ", kDigitsAtoE, kDigitsAtoE + "\x8E\xB1 "),
       row2(0x10, "B1 58 59 5A ", " XYZ", " XYZ")}},
+    // The carry reaches the next row only: the row after it shows its first byte again.
+    {"CarryReachesTheNextRowOnly", 2, KanjiCode::SJIS,
+     kDigitsAtoE + "\x82\xA0" "0123456789ABCDE" "F",
+     {row2(0, kDigitsAtoEHex + "82 ", kDigitsAtoE, kDigitsAtoE + "\x82\xA0"),
+      row2(0x10, "A0 " + kDigitsAtoEHex, " " + kDigitsAtoE, " " + kDigitsAtoE),
+      row2(0x20, "46 ", "F", "F")}},
     // A carried trail byte that could itself open a pair is not read again.
     {"CarriedTrailIsNotALead", 2, KanjiCode::SJIS, kDigitsAtoE + "\x88\x88" "A",
      {row2(0, kDigitsAtoEHex + "88 ", kDigitsAtoE, kDigitsAtoE + "\x88\x88"),
@@ -146,7 +155,13 @@ TEST_P(FormatDumpLine, RowsOfTheWholeInput) {
     EXPECT_BYTES_EQ(c.rows[r], reader.next(static_cast<unsigned>(16 * r), more));
     ASSERT_EQ(more, r + 1 < c.rows.size());
   }
-  EXPECT_FALSE(reader.memory.job.trail_carried);
+  // Nothing is carried past the end of the input: a further input's first byte shows.
+  if (c.columns == 2) {
+    reader.then_read("AB");
+    bool more = true;
+    EXPECT_BYTES_EQ(row2(0, "41 42 ", "AB", "AB"), reader.next(0, more));
+    EXPECT_FALSE(more);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FormatDumpLine, ::testing::ValuesIn(kCases),
@@ -168,17 +183,6 @@ TEST(FormatDumpLineLengths, WorkedRowsAndTheLongestRow) {
   EXPECT_EQ(case_named("EmptyInputLayout2").rows[0].size(), 76u);
   EXPECT_EQ(case_named("EucNarrowPairAcrossRows").rows[0].size(), 76u + 18u);
   EXPECT_EQ(case_named("LongestKanjiColumn").rows[1].size(), 76u + 25u);
-}
-
-TEST(FormatDumpLineState, PairAtRowEndIsCarriedIntoTheNextRowOnly) {
-  RowReader reader(2, KanjiCode::SJIS, kDigitsAtoE + "\x82\xA0XYZ");
-  bool more = false;
-  reader.next(0, more);
-  EXPECT_TRUE(more);
-  EXPECT_TRUE(reader.memory.job.trail_carried);
-  reader.next(0x10, more);
-  EXPECT_FALSE(more);
-  EXPECT_FALSE(reader.memory.job.trail_carried);
 }
 
 // A dump shows the true bytes: CR LF stays two bytes and Ctrl-Z is ordinary, on files and pipes.

@@ -5,19 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "printer/placement.h"
-#include "printer/setup.h"
+#include "encoding/title.h"
+#include "input/stream.h"
+#include "job/driver.h"
+#include "job/settings.h"
+#include "lips/setup.h"
+#include "page/line_buffer.h"
+#include "page/page_writer.h"
 #include "support/bytes.h"
 
 namespace {
 
-using job::KanjiCode;
+using encoding::KanjiCode;
 using support::csi;
+
+constexpr char kDate[] = "Sat Dec 12 15:28:06 2026\n";
 
 constexpr char kHeader3[] =
     "ADDR  +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  [    ASCII     ]";
@@ -36,26 +44,54 @@ std::string segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return position(y1, x1) + csi("{") + position(y2, x2) + csi(";1;;;}");
 }
 
-// A dump job in the dump configuration of its layout, the set-up sequence dropped.
-void set_up(support::MemoryJob& memory, int columns, KanjiCode code, int32_t start_page = 1,
-            int32_t end_page = 30000) {
-  job::JobSettings& settings = memory.job.settings;
+// The pages of a dump in the dump configuration of its layout (A4 landscape, medium font).
+page::PageSetup dump_setup(int columns, int32_t start_page = 1, int32_t end_page = 30000,
+                           std::string_view date = kDate, encoding::Title title = {"stdin", 5}) {
+  page::PageSetup setup;
+  setup.layout = {page::Paper::A4, true, columns};
+  setup.start_page = start_page;
+  setup.end_page = end_page;
+  setup.date_stamp = date;
+  setup.title = title;
+  return setup;
+}
+
+// The code a dump's kanji column reads when `asked` is asked for: normalising the settings
+// turns JIS into EUC in the two-page layout.
+KanjiCode dump_code(int columns, KanjiCode asked) {
+  job::JobSettings settings;
   settings.dump_mode = true;
   settings.columns = columns;
-  settings.kanji_code = code;
-  settings.start_page = start_page;
-  settings.end_page = end_page;
-  settings.title = "stdin";
-  settings.title_width = 5;
-  settings.date_stamp = "Sat Dec 12 15:28:06 2026\n";
-  printer::setup_printer(settings, memory.out, memory.job.geometry);
-  memory.clear();
+  settings.kanji_code = asked;
+  job::normalise_settings(settings);
+  return settings.kanji_code;
 }
+
+// A dump's page writer on a printer stream in memory, the set-up sequence left out.
+struct DumpPages {
+  DumpPages(int columns, KanjiCode asked, int32_t start_page = 1, int32_t end_page = 30000)
+      : code(dump_code(columns, asked)),
+        pages(printer.out, dump_setup(columns, start_page, end_page)) {}
+
+  // Dumps `data`, read as a disk file through `input`.
+  void dump(std::string_view data, input::InputStream& input) {
+    input.attach_memory(data, true, input::InputStream::Mode::RAW);
+    dump::paginate_dump(input, pages, code);
+  }
+  void dump(std::string_view data) {
+    input::InputStream input;
+    dump(data, input);
+  }
+
+  support::MemoryPrinter printer;
+  KanjiCode code;
+  page::PageWriter pages;
+};
 
 struct HeaderCase {
   const char* name;
   int columns;
-  KanjiCode code;  // as asked for; set-up turns JIS into EUC in layout 2
+  KanjiCode code;  // as asked for; normalising the settings turns JIS into EUC in layout 2
   int32_t page;
   const char* text;
   int32_t x0;  // where the header and the horizontal rules start
@@ -95,10 +131,10 @@ class DrawDumpHeader : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(DrawDumpHeader, TextAndRulesAtTheirCoordinates) {
   const HeaderCase& c = GetParam();
   ASSERT_EQ(std::string(c.text).size(), c.columns == 3 ? 71u : 93u);
-  support::MemoryJob memory;
-  set_up(memory, c.columns, c.code);
-  dump::draw_dump_header(memory.job, c.page);
-  EXPECT_BYTES_EQ(expected_header(c), memory.output());
+  DumpPages d(c.columns, c.code);
+  page::LineBuffer line;
+  dump::draw_dump_header(d.pages, line, c.page, d.code);
+  EXPECT_BYTES_EQ(expected_header(c), d.printer.output());
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, DrawDumpHeader, ::testing::ValuesIn(kHeaderCases),
@@ -114,11 +150,8 @@ std::string pad(std::string text, std::size_t width) {
 // A page in full: line 2's row, the header and its rules, lines 3 and 4, the footer and the
 // sheet's end, which the last page gets whatever its column.
 TEST(PaginateDump, OutputOrderOfAPage) {
-  support::MemoryJob memory;
-  set_up(memory, 2, KanjiCode::SJIS);
-  const std::string input = "0123456789abcdef0123456789abcdef01234567";
-  memory.job.input.attach_memory(input, true, job::InputStream::Mode::RAW);
-  dump::paginate_dump(memory.job);
+  DumpPages d(2, KanjiCode::SJIS);
+  d.dump("0123456789abcdef0123456789abcdef01234567");
 
   const std::string full_hex = "30 31 32 33 34 35 36 37 38 39 61 62 63 64 65 66 ";
   const std::string full_text = "0123456789abcdef";
@@ -135,7 +168,7 @@ TEST(PaginateDump, OutputOrderOfAPage) {
   const std::string expected =
       position(1448, 600) + row1 + expected_header(header_case("Layout2Page1Sjis")) +
       position(1722, 600) + row2 + position(1996, 600) + row3 + frame_and_footer + sheet_end;
-  EXPECT_BYTES_EQ(expected, memory.output());
+  EXPECT_BYTES_EQ(expected, d.printer.output());
 }
 
 // The first and last rows of a page are on lines 2 and 65, in the page's sheet column.
@@ -151,25 +184,23 @@ TEST(PaginateDump, FirstAndLastRowsOfAPage) {
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE("layout " + std::to_string(c.columns));
-    support::MemoryJob memory;
-    set_up(memory, c.columns, KanjiCode::SJIS);
-    const std::string input(c.size, 'A');
-    memory.job.input.attach_memory(input, true, job::InputStream::Mode::RAW);
-    dump::paginate_dump(memory.job);
-    EXPECT_NE(memory.output().find(c.first), std::string::npos);
-    EXPECT_NE(memory.output().find(c.last), std::string::npos);
+    DumpPages d(c.columns, KanjiCode::SJIS);
+    d.dump(std::string(c.size, 'A'));
+    EXPECT_NE(d.printer.output().find(c.first), std::string::npos);
+    EXPECT_NE(d.printer.output().find(c.last), std::string::npos);
   }
 }
 
+// The dump before, through the same input stream, ends on a lead byte in a row's last position;
+// the next input's first byte, which could be its trail byte, is shown as the byte it is.
 TEST(PaginateDump, StartsEveryInputWithoutACarriedTrail) {
-  support::MemoryJob memory;
-  set_up(memory, 2, KanjiCode::SJIS);
-  memory.job.trail_carried = true;  // as a previous input could have left it
-  const std::string input = "AB";
-  memory.job.input.attach_memory(input, true, job::InputStream::Mode::RAW);
-  dump::paginate_dump(memory.job);
-  const std::string row = " 000000  " + pad("41 42 ", 48) + " " + pad("AB", 16) + "  AB";
-  EXPECT_NE(memory.output().find(position(1448, 600) + row + "\x1B"), std::string::npos);
+  input::InputStream input;
+  DumpPages before(2, KanjiCode::SJIS);
+  before.dump("0123456789ABCDE\x82", input);
+  DumpPages d(2, KanjiCode::SJIS);
+  d.dump("\xA0\x42", input);
+  const std::string row = " 000000  " + pad("A0 42 ", 48) + " " + pad(" B", 16) + "  \xA0\x42";
+  EXPECT_NE(d.printer.output().find(position(1448, 600) + row + "\x1B"), std::string::npos);
 }
 
 // What a whole dump of 'A' bytes writes, as a script of pages, footers and sheet ends. The
@@ -198,6 +229,9 @@ struct PaginationCase {
   std::size_t size;  // bytes of input
   int32_t start_page, end_page;
   std::vector<Step> script;
+  // In a run, the dump is the second job after one of this many full pages, every sheet
+  // printed; 0: the dump is the run's only job.
+  int32_t pages_before = 0;
 };
 
 // clang-format off
@@ -233,6 +267,15 @@ const PaginationCase kPaginationCases[] = {
     {"OnlySheet1Layout3", 3, 3100, 1, 1,
      {page_of(1, 0, 64), footer(1), page_of(2, 0x400, 64), footer(2),
       page_of(3, 0x800, 64), footer(3), sheet()}},
+    // A dump that ended exactly on a full page leaves nothing to the next job: its pages count
+    // from 1 again and its range picks its own sheets.
+    {"FromSheet2AfterAFullPageLayout2", 2, 5000, 2, 30000,
+     {page_of(3, 0x800, 64), footer(3), page_of(4, 0xC00, 64), footer(4), sheet(),
+      page_of(5, 0x1000, 57, 8), footer(5), sheet()},
+     1},
+    {"OnlySheet2AfterAFullSheetLayout3", 3, 5120, 2, 2,
+     {page_of(4, 0xC00, 64), footer(4), page_of(5, 0x1000, 64), footer(5), sheet()},
+     3},
     // Four hex digits: the row after FFF0 is 0000 again, on page 65 (sheet 22).
     {"AddressWrapLayout3", 3, 0x10000 + 16, 22, 22,
      {page_of(64, 0xFC00, 64), footer(64), page_of(65, 0, 1), footer(65), sheet()}},
@@ -254,41 +297,99 @@ std::string row_of_a(int columns, uint32_t address, int bytes) {
   return row;
 }
 
-std::string expected_dump(const PaginationCase& c) {
-  support::MemoryJob memory;
-  set_up(memory, c.columns, KanjiCode::SJIS, c.start_page, c.end_page);
-  job::Job& job = memory.job;
-  for (const Step& step : c.script) {
+// Writes a script through `pages` with the dump header and rows of 'A' bytes.
+void write_script(page::PageWriter& pages, int columns, const std::vector<Step>& script) {
+  page::LineBuffer line;
+  for (const Step& step : script) {
     switch (step.kind) {
       case Step::PAGE:
         for (int r = 0; r < step.rows; ++r) {
           const int bytes = r + 1 == step.rows ? step.last_row_bytes : 16;
-          job.line_buffer.assign(row_of_a(c.columns, step.address + 16u * r, bytes));
-          printer::place_line(job, 2 + r, step.page);
-          if (r == 0) dump::draw_dump_header(job, step.page);
+          line.assign(row_of_a(columns, step.address + 16u * r, bytes));
+          pages.place_line(line, 2 + r, step.page);
+          if (r == 0) dump::draw_dump_header(pages, line, step.page, KanjiCode::SJIS);
         }
         break;
       case Step::FOOTER:
-        printer::draw_footer(job, step.page);
+        pages.draw_footer(step.page);
         break;
       case Step::SHEET:
-        printer::finish_sheet(job);
+        pages.finish_sheet();
         break;
     }
   }
-  return memory.output();
+}
+
+std::string expected_dump(const PaginationCase& c) {
+  support::MemoryPrinter printer;
+  page::PageWriter pages(printer.out, dump_setup(c.columns, c.start_page, c.end_page));
+  write_script(pages, c.columns, c.script);
+  return printer.output();
+}
+
+// The script of a dump of `count` full pages from page 1.
+std::vector<Step> full_pages(int columns, int32_t count) {
+  std::vector<Step> script;
+  for (int32_t p = 1; p <= count; ++p) {
+    script.push_back(page_of(p, 0x400u * static_cast<uint32_t>(p - 1), 64));
+    script.push_back(footer(p));
+    if (p % columns == 0) script.push_back(sheet());
+  }
+  if (count % columns != 0) script.push_back(sheet());
+  return script;
+}
+
+// What a dump job of a run writes (set-up, pages, end of job) for a file named `name`.
+std::string expected_job(int columns, int32_t start_page, int32_t end_page, std::string_view name,
+                         const std::vector<Step>& script) {
+  constexpr char kRunDate[] = "Thu Jan  1 00:00:00 1970\n";  // SOURCE_DATE_EPOCH=0
+  support::MemoryPrinter printer;
+  lips::setup_printer(
+      {lips::PrinterCode::SJIS, false, lips::FontSize::MEDIUM, lips::PaperFormat::A4_LANDSCAPE, 1},
+      printer.out);
+  const encoding::Title title{name, static_cast<int32_t>(name.size())};
+  page::PageWriter pages(printer.out, dump_setup(columns, start_page, end_page, kRunDate, title));
+  write_script(pages, columns, script);
+  printer.out.end_job();
+  return printer.output();
 }
 
 class PaginateWholeDump : public ::testing::TestWithParam<PaginationCase> {};
 
 TEST_P(PaginateWholeDump, PagesFootersAndSheets) {
   const PaginationCase& c = GetParam();
-  support::MemoryJob memory;
-  set_up(memory, c.columns, KanjiCode::SJIS, c.start_page, c.end_page);
-  const std::string input(c.size, 'A');
-  memory.job.input.attach_memory(input, true, job::InputStream::Mode::RAW);
-  dump::paginate_dump(memory.job);
-  EXPECT_BYTES_EQ(expected_dump(c), memory.output());
+  DumpPages d(c.columns, KanjiCode::SJIS, c.start_page, c.end_page);
+  d.dump(std::string(c.size, 'A'));
+  EXPECT_BYTES_EQ(expected_dump(c), d.printer.output());
+}
+
+// The same dump as a job of a run, with its range given as options after the job before it.
+TEST_P(PaginateWholeDump, AsAJobOfARun) {
+  const PaginationCase& c = GetParam();
+  const std::map<std::string, std::string, std::less<>> files = {
+      {"first", std::string(0x400u * static_cast<std::size_t>(c.pages_before), 'A')},
+      {"dump", std::string(c.size, 'A')}};
+  const std::string layout = "-d" + std::to_string(c.columns);
+  const std::string start = "-s" + std::to_string(c.start_page);
+  const std::string end = "-e" + std::to_string(c.end_page);
+  std::vector<std::string_view> args = {layout};
+  if (c.pages_before > 0) args.push_back("first");
+  args.insert(args.end(), {start, end, "dump"});
+
+  std::string out, err;
+  lips::Sink out_sink = lips::Sink::to_string(out);
+  lips::Sink err_sink = lips::Sink::to_string(err);
+  job::RunIO io(out_sink, err_sink);
+  io.files = &files;
+  io.source_date_epoch = "0";
+  ASSERT_EQ(job::run(args, job::Build::SILENT, io), 0) << err;
+
+  std::string expected;
+  if (c.pages_before > 0) {
+    expected = expected_job(c.columns, 1, 30000, "first", full_pages(c.columns, c.pages_before));
+  }
+  expected += expected_job(c.columns, c.start_page, c.end_page, "dump", c.script);
+  EXPECT_BYTES_EQ(expected, out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dumps, PaginateWholeDump, ::testing::ValuesIn(kPaginationCases),

@@ -6,53 +6,52 @@
 #include <charconv>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dump/dump_page.h"
-#include "printer/setup.h"
+#include "input/stream.h"
+#include "lips/parser.h"
+#include "page/geometry.h"
+#include "page/page_writer.h"
 #include "support/bytes.h"
 
 namespace {
 
-using job::KanjiCode;
-
-constexpr char kEsc = 0x1B;
+using encoding::KanjiCode;
 
 struct Placed {
   int32_t y = 0, x = 0;
   std::string text;
 };
 
-// Every text that follows a position command in a printer stream. A position that opens a
-// segment or a box (CSI "{" right after it) carries no text and is skipped.
+// Every text that directly follows a position command (CSI "y;xf") in a printer stream, cut
+// into commands by the preview's parser. A position that opens a segment or a box is followed
+// by another command, not text, and is skipped.
 std::vector<Placed> placed_texts(std::string_view stream) {
   std::vector<Placed> placed;
-  std::size_t i = 0;
-  while (i < stream.size()) {
-    if (stream[i] != kEsc || i + 1 == stream.size() || stream[i + 1] != '[') {
-      ++i;
+  lips::Parser parser(stream);
+  std::optional<Placed> position;
+  while (const std::optional<lips::Command> command = parser.next()) {
+    if (command->kind == lips::CommandKind::TEXT && position) {
+      position->text = std::string(command->bytes);
+      placed.push_back(std::move(*position));
+    }
+    position.reset();
+    if (command->kind != lips::CommandKind::CSI || command->final_byte != 'f' ||
+        !command->intermediates.empty()) {
       continue;
     }
-    std::size_t final_byte = i + 2;
-    while (final_byte < stream.size() && (stream[final_byte] < 0x40 || stream[final_byte] > 0x7E)) {
-      ++final_byte;
-    }
-    const std::string_view params = stream.substr(i + 2, final_byte - (i + 2));
-    i = final_byte + 1;
-    if (final_byte == stream.size() || stream[final_byte] != 'f') continue;
-    if (stream.substr(i, 3) == "\x1B[{") continue;
+    const std::string_view params = command->params;
     const std::size_t semicolon = params.find(';');
     if (semicolon == std::string_view::npos) continue;
     Placed p;
     std::from_chars(params.data(), params.data() + semicolon, p.y);
     std::from_chars(params.data() + semicolon + 1, params.data() + params.size(), p.x);
-    const std::size_t end = std::min(stream.find(kEsc, i), stream.size());
-    p.text = std::string(stream.substr(i, end - i));
-    placed.push_back(std::move(p));
-    i = end;
+    position = std::move(p);
   }
   return placed;
 }
@@ -137,7 +136,7 @@ const std::size_t kSizes[] = {0, 1, 15, 16, 17, 31, 255, 1023, 1024, 1025, 2048,
 // Reads every placed row back, checks its address, ASCII and kanji columns, and returns the bytes
 // of its hex cells in order.
 std::string read_back(std::string_view stream, const Layout& layout, std::string_view input,
-                      const printer::PageGeometry& g) {
+                      const page::PageGeometry& g) {
   const bool three = layout.columns == 3;
   const std::size_t address_width = three ? 6 : 9;
   const uint32_t wrap = three ? 1u << 16 : 1u << 24;
@@ -194,16 +193,16 @@ TEST_P(DumpRoundTrip, EveryInputByteComesBackInOrder) {
     for (const std::size_t size : kSizes) {
       SCOPED_TRACE(std::string(layout.name) + ", " + std::to_string(size) + " bytes");
       const std::string input = random_input(size, rng);
-      support::MemoryJob memory;
-      job::Job& job = memory.job;
-      job.settings.dump_mode = true;
-      job.settings.columns = layout.columns;
-      job.settings.kanji_code = layout.code;
-      printer::setup_printer(job.settings, job.out, job.geometry);
-      memory.clear();
-      job.input.attach_memory(input, regular, job::InputStream::Mode::RAW);
-      dump::paginate_dump(job);
-      EXPECT_BYTES_EQ(input, read_back(memory.output(), layout, input, job.geometry));
+      support::MemoryPrinter printer;
+      page::PageSetup setup;
+      setup.layout = {page::Paper::A4, true, layout.columns};
+      setup.date_stamp = "Sat Dec 12 15:28:06 2026\n";
+      setup.title = {"stdin", 5};
+      page::PageWriter pages(printer.out, setup);
+      input::InputStream stream;
+      stream.attach_memory(input, regular, input::InputStream::Mode::RAW);
+      dump::paginate_dump(stream, pages, layout.code);
+      EXPECT_BYTES_EQ(input, read_back(printer.output(), layout, input, pages.geometry()));
     }
   }
 }
