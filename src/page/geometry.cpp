@@ -52,7 +52,9 @@ LayoutIndex layout_index(const Layout& layout) {
 
 lips::PaperFormat paper_format(const Layout& layout) {
   if (layout.paper == Paper::B4) return lips::PaperFormat::B4_LANDSCAPE;
-  return layout.landscape ? lips::PaperFormat::A4_LANDSCAPE : lips::PaperFormat::A4_PORTRAIT;
+  // Only the one-page A4 layout can stand upright.
+  return layout.landscape || layout.columns > 1 ? lips::PaperFormat::A4_LANDSCAPE
+                                                : lips::PaperFormat::A4_PORTRAIT;
 }
 
 PageGeometry page_geometry(const Layout& layout, lips::FontSize font) {

@@ -1,79 +1,74 @@
-// Classifiers and trail validators over every byte, and the JIS escape reader.
-#include <gtest/gtest.h>
+// Classifiers, trail validators, the JIS escape pairs and display widths, over every byte and
+// every pair of bytes.
+#include "encoding/kanji.h"
 
-#include "job/input.h"
-#include "text/kanji.h"
+#include <gtest/gtest.h>
 
 namespace {
 
-using job::InputStream;
-using text::ByteClass;
+using encoding::ByteClass;
+using encoding::KanjiCode;
 
-bool in(int c, int low, int high) { return c >= low && c <= high; }
+bool in(int c, int low, int high) {
+  return c >= low && c <= high;
+}
 
 TEST(Classifiers, EveryByteValue) {
   for (int c = 0; c < 256; ++c) {
     const auto b = static_cast<unsigned char>(c);
-    const ByteClass sjis = in(c, 0x81, 0x9F) || in(c, 0xE0, 0xFC) ? text::PAIR_WIDE : text::SINGLE;
-    const ByteClass euc = c == 0x8E                                     ? text::PAIR_NARROW
-                          : in(c, 0x90, 0x9F) || in(c, 0xA1, 0xFE) ? text::PAIR_WIDE
-                                                                        : text::SINGLE;
-    EXPECT_EQ(text::classify_sjis(b), sjis) << c;
-    EXPECT_EQ(text::classify_euc(b), euc) << c;
-    EXPECT_EQ(text::sjis_trail_valid(b), in(c, 0x40, 0xFC) && c != 0x7F) << c;
-    EXPECT_EQ(text::euc_trail_valid(b), in(c, 0xA0, 0xFE)) << c;
+    const ByteClass sjis =
+        in(c, 0x81, 0x9F) || in(c, 0xE0, 0xFC) ? encoding::PAIR_WIDE : encoding::SINGLE;
+    const ByteClass euc = c == 0x8E                                ? encoding::PAIR_NARROW
+                          : in(c, 0x90, 0x9F) || in(c, 0xA1, 0xFE) ? encoding::PAIR_WIDE
+                                                                   : encoding::SINGLE;
+    EXPECT_EQ(encoding::classify_sjis(b), sjis) << c;
+    EXPECT_EQ(encoding::classify_euc(b), euc) << c;
+    EXPECT_EQ(encoding::sjis_trail_valid(b), in(c, 0x40, 0xFC) && c != 0x7F) << c;
+    EXPECT_EQ(encoding::euc_trail_valid(b), in(c, 0xA0, 0xFE)) << c;
 
-    // The tables dispatch to the same functions.
-    InputStream none;
-    bool kanji_in = false;
-    EXPECT_EQ(text::lead_classifiers[0](b, kanji_in, none), euc);
-    EXPECT_EQ(text::lead_classifiers[1](b, kanji_in, none), sjis);
-    EXPECT_EQ(text::trail_validators[0](b), text::euc_trail_valid(b));
-    EXPECT_EQ(text::trail_validators[1](b), text::sjis_trail_valid(b));
+    // The dispatch by code reaches the code's own classifier.
+    EXPECT_EQ(encoding::classify_byte(KanjiCode::EUC, b), euc) << c;
+    EXPECT_EQ(encoding::classify_byte(KanjiCode::SJIS, b), sjis) << c;
   }
   // The boundaries named by users' bug reports.
-  for (const int c : {0x80, 0xA0, 0xDF, 0xFD}) EXPECT_EQ(text::classify_sjis(c), text::SINGLE);
-  for (const int c : {0x8F, 0xA0, 0xFF}) EXPECT_EQ(text::classify_euc(c), text::SINGLE);
+  for (const int c : {0x80, 0xA0, 0xDF, 0xFD}) {
+    EXPECT_EQ(encoding::classify_sjis(static_cast<unsigned char>(c)), encoding::SINGLE) << c;
+  }
+  for (const int c : {0x8F, 0xA0, 0xFF}) {
+    EXPECT_EQ(encoding::classify_euc(static_cast<unsigned char>(c)), encoding::SINGLE) << c;
+  }
 }
 
-struct JisCase {
-  const char* name;
-  std::string input;    // the first byte is classified, the rest is the input after it
-  bool kanji_before;
-  ByteClass expected;
-  bool kanji_after;
-  std::string remaining;  // what the input delivers afterwards
-};
-
-TEST(Classifiers, JisEscapes) {
-  const JisCase cases[] = {
-      {"kanji in B", "\x1b$B\x30\x21", false, text::KANJI_IN, true, "\x30\x21"},
-      {"kanji in @", "\x1b$@", false, text::KANJI_IN, true, ""},
-      {"kanji out J", "\x1b(Jx", true, text::KANJI_OUT, false, "x"},
-      {"kanji out H", "\x1b(H", true, text::KANJI_OUT, false, ""},
-      {"kanji out B while out", "\x1b(B", false, text::KANJI_OUT, false, ""},
-      {"unknown $", "\x1b$A", false, text::SINGLE, false, "$A"},
-      {"unknown (", "\x1b(I", true, text::PAIR_WIDE, true, "(I"},
-      {"four-byte escape", "\x1b$(D", false, text::SINGLE, false, "$(D"},
-      {"other", "\x1bx", false, text::SINGLE, false, "x"},
-      {"other in kanji", "\x1bx", true, text::PAIR_WIDE, true, "x"},
-      {"ends after $", "\x1b$", false, text::SINGLE, false, "$"},
-      {"ends after ESC", "\x1b", false, text::SINGLE, false, ""},
-      {"space in kanji", " ", true, text::PAIR_WIDE, true, ""},
-      {"letter outside", "a", false, text::SINGLE, false, ""},
-  };
-  for (const JisCase& c : cases) {
-    InputStream input;
-    input.attach_memory(std::string_view(c.input).substr(1), true, InputStream::Mode::TEXT);
-    bool kanji_in = c.kanji_before;
-    EXPECT_EQ(text::classify_jis(static_cast<unsigned char>(c.input[0]), kanji_in, input),
-              c.expected)
-        << c.name;
-    EXPECT_EQ(kanji_in, c.kanji_after) << c.name;
-    std::string rest;
-    for (int b = input.get(); b != InputStream::END; b = input.get()) rest += static_cast<char>(b);
-    EXPECT_EQ(rest, c.remaining) << c.name;
+// Every pair after an ESC, the end-of-input marker (-1) included on either side.
+TEST(Classifiers, JisEscapeOfEveryPair) {
+  for (int first = -1; first < 256; ++first) {
+    for (int second = -1; second < 256; ++second) {
+      ByteClass expected = encoding::SINGLE;
+      if (first == '$' && (second == '@' || second == 'B')) expected = encoding::KANJI_IN;
+      if (first == '(' && (second == 'B' || second == 'H' || second == 'J')) {
+        expected = encoding::KANJI_OUT;
+      }
+      ASSERT_EQ(encoding::jis_escape(first, second), expected) << first << " " << second;
+    }
   }
+}
+
+// The columns a character takes follow from the class of its first byte: the line reader and the
+// title measure count with char_width, so it must say what the classifiers mean.
+TEST(CharWidth, AgreesWithTheClassifiers) {
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    // Shift-JIS: a lead byte opens a kanji two columns wide; every other byte, half-width kana
+    // (0xA1 to 0xDF) among them, is one column.
+    const int sjis_width = in(c, 0x81, 0x9F) || in(c, 0xE0, 0xFC) ? 2 : 1;
+    // EUC: SS2 (0x8E) opens a half-width kana, one column for two bytes; the other leads a kanji.
+    const int euc_width = in(c, 0x90, 0x9F) || in(c, 0xA1, 0xFE) ? 2 : 1;
+    EXPECT_EQ(encoding::char_width(encoding::classify_sjis(b)), sjis_width) << c;
+    EXPECT_EQ(encoding::char_width(encoding::classify_euc(b)), euc_width) << c;
+  }
+  // A JIS shift escape takes no column.
+  EXPECT_EQ(encoding::char_width(encoding::KANJI_IN), 0);
+  EXPECT_EQ(encoding::char_width(encoding::KANJI_OUT), 0);
 }
 
 }  // namespace

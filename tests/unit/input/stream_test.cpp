@@ -1,18 +1,19 @@
 // The input stream: text-mode translation, Ctrl-Z rules, push-back, raw mode, and reads that
 // straddle buffer boundaries.
+#include "input/stream.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
-#include "job/input.h"
 #include "support/bytes.h"
 #include "support/process.h"
 
 namespace {
 
-using job::InputStream;
+using input::InputStream;
 
 std::string drain(InputStream& in) {
   std::string bytes;
@@ -31,17 +32,19 @@ struct Translation {
 TEST(Input, Translation) {
   const auto TEXT = InputStream::Mode::TEXT;
   const auto RAW = InputStream::Mode::RAW;
+  const std::string z = "\x1a";  // Ctrl-Z
   const Translation cases[] = {
       {"crlf", "a\r\nb\r\n", true, TEXT, "a\nb\n"},
       {"lone cr", "a\rb\r", true, TEXT, "a\rb\r"},
       {"cr cr lf", "\r\r\n", true, TEXT, "\r\n"},
       {"final ctrl-z of a file", "ab\x1a", true, TEXT, "ab"},
-      {"inner ctrl-z of a file", "a\x1a" "b\x1a\x1a", true, TEXT, "a\x1a" "b\x1a"},
+      {"inner ctrl-z of a file", "a" + z + "b" + z + z, true, TEXT, "a" + z + "b" + z},
       {"cr then final ctrl-z", "a\r\x1a", true, TEXT, "a\r"},
-      {"ctrl-z ends a pipe", "ab\x1a" "cd", false, TEXT, "ab"},
-      {"raw keeps everything", "a\r\n\x1a" "b\x1a", false, RAW, "a\r\n\x1a" "b\x1a"},
+      {"ctrl-z ends a pipe", "ab" + z + "cd", false, TEXT, "ab"},
+      {"raw keeps everything", "a\r\n" + z + "b" + z, false, RAW, "a\r\n" + z + "b" + z},
       {"empty", "", true, TEXT, ""},
-      {"nul and high bytes", std::string("\0\xff\x80", 3), true, TEXT, std::string("\0\xff\x80", 3)},
+      {"nul and high bytes", std::string("\0\xff\x80", 3), true, TEXT,
+       std::string("\0\xff\x80", 3)},
   };
   for (const Translation& c : cases) {
     InputStream in;
@@ -90,7 +93,8 @@ TEST(Input, CrLfAcrossBufferBoundaries) {
 TEST(Input, CtrlZAtTheEndOfABufferThatIsNotTheEndOfTheFile) {
   support::TempDir dir;
   std::string text(InputStream::kBufferSize - 1, 'a');
-  text += "\x1a" "b";
+  text += "\x1a";  // Ctrl-Z
+  text += 'b';
   const std::string path = dir.write("z.txt", text);
   InputStream in;
   ASSERT_TRUE(in.open_file(path.c_str(), InputStream::Mode::TEXT));
@@ -109,7 +113,8 @@ TEST(Input, OpeningRefusesMissingFilesAndDirectories) {
 TEST(Input, APipeDescriptorFollowsTheDeviceRule) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  ASSERT_EQ(write(fds[1], "ab\x1a" "cd", 5), 5);
+  const std::string piped = std::string("ab") + '\x1a' + "cd";  // Ctrl-Z in the middle
+  ASSERT_EQ(write(fds[1], piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
   close(fds[1]);
   InputStream in;
   in.attach_fd(fds[0], InputStream::Mode::TEXT);

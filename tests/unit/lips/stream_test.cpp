@@ -1,6 +1,12 @@
 // The byte writer and the command builders.
+#include "lips/stream.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
+#include "lips/sink.h"
 #include "support/bytes.h"
 
 namespace {
@@ -9,7 +15,7 @@ using support::csi;
 using support::from_hex;
 
 TEST(PrinterStream, WorkedCommands) {
-  support::MemoryJob m;
+  support::MemoryPrinter m;
   m.out.move_to(900, 600);
   EXPECT_BYTES_EQ("\x1b[900;600f", m.output());
   m.clear();
@@ -37,7 +43,7 @@ TEST(PrinterStream, WorkedCommands) {
 }
 
 TEST(PrinterStream, NewlinesGoOutAsCrLfAndEveryOtherBytePasses) {
-  support::MemoryJob m;
+  support::MemoryPrinter m;
   m.out.put_byte(0x0A);
   m.out.put_byte(0x0D);
   m.out.put_byte(0xFF);
@@ -52,14 +58,14 @@ TEST(PrinterStream, LargeOutputCrossesTheBufferWhole) {
   for (int i = 0; i < 50000; ++i) text += i % 7 == 0 ? '\n' : static_cast<char>('a' + i % 26);
   std::string expected;
   for (const char c : text) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  support::MemoryJob m;
+  support::MemoryPrinter m;
   for (int round = 0; round < 3; ++round) m.out.put_string(text);
   EXPECT_BYTES_EQ(expected + expected + expected, m.output());
 }
 
 TEST(PrinterStream, WriteFailureIsRemembered) {
-  printer::Sink sink = printer::Sink::to_fd(-1);
-  printer::PrinterStream out(sink);
+  lips::Sink sink = lips::Sink::to_fd(-1);
+  lips::PrinterStream out(sink);
   out.put_string("x");
   EXPECT_FALSE(out.failed()) << "nothing written before the flush";
   out.flush();

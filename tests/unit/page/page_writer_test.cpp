@@ -1,37 +1,67 @@
-// Page placement and sheet finishing: the exact command bytes of lines, footers and sheet marks.
-#include "printer/placement.h"
+// The page writer: the exact command bytes of lines, footers and sheet marks, the page range,
+// the end of the last page, and where everything lands on the sheet in every layout.
+#include "page/page_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "printer/setup.h"
+#include "page/geometry.h"
+#include "page/line_buffer.h"
 #include "support/bytes.h"
 
 namespace {
 
 using namespace std::string_literals;
+using lips::FontSize;
+using page::Layout;
+using page::Paper;
 using support::csi;
 
 const std::string kDate = "Sat Dec 12 15:32:14 2026\n";
 const std::string kDateOut = "Sat Dec 12 15:32:14 2026\r\n";
 
-// A job with the default settings (A4, two pages a sheet, MEDIUM) unless `adjust` changes them,
-// set up for the title "stdin" and with the set-up bytes dropped.
-template <typename Adjust>
-void prepare(support::MemoryJob& memory, Adjust adjust) {
-  job::Job& job = memory.job;
-  job.settings.title = "stdin";
-  job.settings.title_width = 5;
-  job.settings.date_stamp = kDate;
-  adjust(job.settings);
-  printer::setup_printer(job.settings, job.out, job.geometry);
-  memory.clear();
+// The default pages (A4 landscape, two a sheet, MEDIUM, every sheet printed) with the title
+// "stdin", unless a test changes them.
+page::PageSetup default_setup() {
+  page::PageSetup setup;
+  setup.date_stamp = kDate;
+  setup.title = {"stdin", 5};
+  return setup;
 }
 
-void prepare(support::MemoryJob& memory) {
-  prepare(memory, [](job::JobSettings&) {});
+// A page writer over a printer stream that goes to memory.
+struct Pages {
+  explicit Pages(const page::PageSetup& setup = default_setup()) : writer(printer.out, setup) {}
+
+  // Places `text` as line `line_index` of `page`.
+  void place(const std::string& text, int32_t line_index, int32_t page) {
+    page::LineBuffer line;
+    line.assign(text);
+    writer.place_line(line, line_index, page);
+  }
+  const std::string& output() { return printer.output(); }
+
+  support::MemoryPrinter printer;
+  page::PageWriter writer;
+};
+
+page::PageSetup with_layout(Paper paper, bool landscape, int32_t columns) {
+  page::PageSetup setup = default_setup();
+  setup.layout = {paper, landscape, columns};
+  return setup;
+}
+
+page::PageSetup with_range(int32_t columns, int32_t start_page, int32_t end_page) {
+  page::PageSetup setup = default_setup();
+  setup.layout.columns = columns;
+  setup.start_page = start_page;
+  setup.end_page = end_page;
+  return setup;
 }
 
 // CSI "y;xf" for a position given as its text.
@@ -59,7 +89,7 @@ const std::string kLandscapeMark = segment("200;14270", "200;14470") +
                                    segment("200;14470", "300;14370") +
                                    segment("200;14270", "300;14370") + "\f";
 
-TEST(Placement, PlaceLinePositions) {
+TEST(PageWriter, PlaceLinePositions) {
   struct Case {
     int32_t line_index;
     int32_t page;
@@ -73,16 +103,14 @@ TEST(Placement, PlaceLinePositions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("line " + std::to_string(c.line_index) + " of page " + std::to_string(c.page));
-    support::MemoryJob memory;
-    prepare(memory);
-    memory.job.line_buffer.assign("hello");
-    printer::place_line(memory.job, c.line_index, c.page);
-    EXPECT_BYTES_EQ(at(c.position) + "hello", memory.output());
+    Pages pages;
+    pages.place("hello", c.line_index, c.page);
+    EXPECT_BYTES_EQ(at(c.position) + "hello", pages.output());
   }
 }
 
 // Every stored byte reaches the printer, a NUL included; a newline goes out as CR LF.
-TEST(Placement, PlaceLineWritesTheStoredBytes) {
+TEST(PageWriter, PlaceLineWritesTheStoredBytes) {
   struct Case {
     const char* name;
     std::string line;
@@ -97,131 +125,144 @@ TEST(Placement, PlaceLineWritesTheStoredBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    support::MemoryJob memory;
-    prepare(memory);
-    memory.job.line_buffer.assign(c.line);
-    printer::place_line(memory.job, 0, 1);
-    EXPECT_BYTES_EQ(at("900;600") + c.written, memory.output());
+    Pages pages;
+    pages.place(c.line, 0, 1);
+    EXPECT_BYTES_EQ(at("900;600") + c.written, pages.output());
   }
 }
 
-TEST(Placement, FootersAndSheetOfTheDefaultLayout) {
+TEST(PageWriter, FootersAndSheetOfTheDefaultLayout) {
   struct Case {
     const char* name;
-    void (*call)(job::Job&);
+    void (*call)(page::PageWriter&);
     std::string written;
   };
   const Case cases[] = {
-      {"draw_footer_1", [](job::Job& job) { printer::draw_footer(job, 1); }, kFooter1},
-      {"draw_footer_2", [](job::Job& job) { printer::draw_footer(job, 2); }, kFooter2},
-      {"finish_sheet", [](job::Job& job) { printer::finish_sheet(job); }, kLandscapeMark},
-      {"finish_page_1", [](job::Job& job) { printer::finish_page(job, 1); }, kFooter1},
-      {"finish_page_2", [](job::Job& job) { printer::finish_page(job, 2); },
-       kFooter2 + kLandscapeMark},
+      {"draw_footer_1", [](page::PageWriter& w) { w.draw_footer(1); }, kFooter1},
+      {"draw_footer_2", [](page::PageWriter& w) { w.draw_footer(2); }, kFooter2},
+      {"finish_sheet", [](page::PageWriter& w) { w.finish_sheet(); }, kLandscapeMark},
+      {"finish_page_1", [](page::PageWriter& w) { w.finish_page(1); }, kFooter1},
+      {"finish_page_2", [](page::PageWriter& w) { w.finish_page(2); }, kFooter2 + kLandscapeMark},
+      {"draw_segment", [](page::PageWriter& w) { w.draw_segment(100, 200, 300, 400); },
+       segment("200;100", "400;300")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    support::MemoryJob memory;
-    prepare(memory);
-    c.call(memory.job);
-    EXPECT_BYTES_EQ(c.written, memory.output());
+    Pages pages;
+    c.call(pages.writer);
+    EXPECT_BYTES_EQ(c.written, pages.output());
   }
 }
 
+// kFooter1 with `before` written just ahead of the date and `after` at its very end.
+std::string footer1_around(const std::string& before, const std::string& after) {
+  const std::string date_at = at("19260;650");
+  const std::size_t split = kFooter1.find(date_at) + date_at.size();
+  return kFooter1.substr(0, split) + before + kFooter1.substr(split) + after;
+}
+
 // A page that ends inside a kanji or kana run must not print its date and footer in that set.
-TEST(Placement, FooterIsWrittenInTheAlphanumericSetAndTheTextSetComesBack) {
+TEST(PageWriter, FooterIsWrittenInTheAlphanumericSetAndTheTextSetComesBack) {
   struct Case {
     const char* name;
     std::string line;  // the last line placed before the footer
+    bool may_shift;    // what the line's producer says of it
     std::string before;
     std::string after;
   };
   const Case cases[] = {
-      {"plain", "abc", "", ""},
-      {"kanji run left open", "a\x1bn\x30\x21", "\x0f", "\x1bn"},
-      {"kanji run closed", "\x1bn\x30\x21\x0fx", "", ""},
-      {"kana run left open", "\x0e\xb1", "\x0f", "\x0e"},
-      {"kana then kanji", "\x0e\xb1\x0f\x1bn\x30", "\x0f", "\x1bn"},
-      {"escape that is no shift", "\x1bn\x30\x1b(", "\x0f", "\x1bn"},
+      {"plain", "abc", true, "", ""},
+      {"kanji run left open", "a\x1bn\x30\x21", true, "\x0f", "\x1bn"},
+      {"kanji run closed", "\x1bn\x30\x21\x0fx", true, "", ""},
+      {"kana run left open", "\x0e\xb1", true, "\x0f", "\x0e"},
+      {"kana then kanji", "\x0e\xb1\x0f\x1bn\x30", true, "\x0f", "\x1bn"},
+      {"escape that is no shift", "\x1bn\x30\x1b(", true, "\x0f", "\x1bn"},
+      {"escape last in the line", "\x0e\xb1\x1b", true, "\x0f", "\x0e"},
+      // A dump row holds no shift codes, and its bytes are not searched for them.
+      {"line said to hold no shift", "\x0e\xb1", false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    support::MemoryJob memory;
-    prepare(memory);
-    memory.job.line_buffer.assign(c.line);
-    printer::place_line(memory.job, 0, 1);
-    memory.clear();
-    printer::draw_footer(memory.job, 1);
-    const std::string plain = kFooter1;
-    const std::string date_at = at("19260;650");
-    const std::size_t split = plain.find(date_at) + date_at.size();
-    EXPECT_BYTES_EQ(plain.substr(0, split) + c.before + plain.substr(split) + c.after,
-                    memory.output());
+    Pages pages;
+    page::LineBuffer line;
+    line.assign(c.line);
+    line.may_shift = c.may_shift;
+    pages.writer.place_line(line, 0, 1);
+    pages.printer.clear();
+    pages.writer.draw_footer(1);
+    EXPECT_BYTES_EQ(footer1_around(c.before, c.after), pages.output());
   }
-  // The set carries over lines without shift codes, and the next job starts in G0 again.
-  support::MemoryJob memory;
-  prepare(memory);
-  memory.job.line_buffer.assign("\x1bn\x30\x21");
-  printer::place_line(memory.job, 0, 1);
-  memory.job.line_buffer.assign("\x30\x22");
-  printer::place_line(memory.job, 1, 1);
-  EXPECT_EQ(memory.job.invoked_set, 2);
 }
 
-TEST(Placement, SmallFontMovesLinesAndFooter) {
-  support::MemoryJob memory;
-  prepare(memory, [](job::JobSettings& settings) {
-    settings.font_size = job::FontSize::SMALL;
-    settings.char_pitch = 85;
-  });
-  job::Job& job = memory.job;
-  job.line_buffer.assign("x");
-  printer::place_line(job, 0, 1);
-  printer::place_line(job, 1, 1);
-  printer::draw_footer(job, 1);
+// The set carries over lines without shift codes and over footers; a new writer, for the next
+// job, starts in G0 again.
+TEST(PageWriter, InvokedSetLastsUntilTheTextShiftsAgain) {
+  Pages pages;
+  pages.place("\x1bn\x30\x21", 0, 1);
+  pages.place("\x30\x22", 1, 1);
+  pages.printer.clear();
+  pages.writer.draw_footer(1);
+  EXPECT_BYTES_EQ(footer1_around("\x0f", "\x1bn"), pages.output());
+
+  pages.printer.clear();
+  pages.writer.draw_footer(1);
+  EXPECT_BYTES_EQ(footer1_around("\x0f", "\x1bn"), pages.output()) << "a second footer";
+
+  pages.place("\x30\x23\x0f", 0, 2);
+  pages.printer.clear();
+  pages.writer.draw_footer(1);
+  EXPECT_BYTES_EQ(kFooter1, pages.output()) << "after SI";
+
+  Pages next;
+  next.writer.draw_footer(1);
+  EXPECT_BYTES_EQ(kFooter1, next.output()) << "a new job";
+}
+
+TEST(PageWriter, SmallFontMovesLinesAndFooter) {
+  page::PageSetup setup = default_setup();
+  setup.font = FontSize::SMALL;
+  Pages pages(setup);
+  pages.place("x", 0, 1);
+  pages.place("x", 1, 1);
+  pages.writer.draw_footer(1);
   EXPECT_BYTES_EQ(
       at("700;600") + "x" + at("882;600") + "x" +
           footer("400;450", "18860;14310", "19160;650", "19160;12835", "Page 1 of stdin"),
-      memory.output());
+      pages.output());
 }
 
-TEST(Placement, ThreeColumnsPlaceEachPageInItsFrame) {
-  support::MemoryJob memory;
-  prepare(memory, [](job::JobSettings& settings) { settings.columns = 3; });
-  job::Job& job = memory.job;
-  job.line_buffer.assign("x");
-  printer::place_line(job, 0, 2);
-  printer::place_line(job, 0, 3);
-  printer::place_line(job, 0, 4);
-  printer::draw_footer(job, 3);
+TEST(PageWriter, ThreeColumnsPlaceEachPageInItsFrame) {
+  Pages pages(with_layout(Paper::A4, true, 3));
+  pages.place("x", 0, 2);
+  pages.place("x", 0, 3);
+  pages.place("x", 0, 4);
+  pages.writer.draw_footer(3);
   // 19110 + 9380 - 127 * 15 - 200
   EXPECT_BYTES_EQ(
       at("900;9780") + "x" + at("900;19260") + "x" + at("900;300") + "x" +
           footer("400;19110", "18860;28490", "19260;19310", "19260;26385", "Page 3 of stdin"),
-      memory.output());
+      pages.output());
+  EXPECT_EQ(pages.writer.frame_left(1), 150);
+  EXPECT_EQ(pages.writer.frame_left(5), 9630);
+  EXPECT_EQ(pages.writer.frame_left(9), 19110);
 }
 
 // The title is written whole however long; its end keeps its place, so the start may lie left
 // of the frame and even left of the sheet.
-TEST(Placement, LongTitleStartsLeftOfTheFrame) {
+TEST(PageWriter, LongTitleStartsLeftOfTheFrame) {
   const std::string title(200, 't');
-  support::MemoryJob memory;
-  prepare(memory, [&](job::JobSettings& settings) {
-    settings.title = title;
-    settings.title_width = 200;
-  });
-  printer::draw_footer(memory.job, 12);
+  page::PageSetup setup = default_setup();
+  setup.title = {title, 200};
+
+  Pages pages(setup);
+  pages.writer.draw_footer(12);
   // 14410 + 13860 - 127 * (11 + 200) - 200
   EXPECT_BYTES_EQ(
       footer("400;14410", "18860;28270", "19260;14610", "19260;1273", "Page 12 of " + title),
-      memory.output());
+      pages.output());
 
-  support::MemoryJob left;
-  prepare(left, [&](job::JobSettings& settings) {
-    settings.title = title;
-    settings.title_width = 200;
-  });
-  printer::draw_footer(left.job, 1);
+  Pages left(setup);
+  left.writer.draw_footer(1);
   // 450 + 13860 - 127 * (10 + 200) - 200
   EXPECT_BYTES_EQ(
       footer("400;450", "18860;14310", "19260;650", "19260;-12560", "Page 1 of " + title),
@@ -229,25 +270,22 @@ TEST(Placement, LongTitleStartsLeftOfTheFrame) {
 }
 
 // The footer is placed by the title's display width, not its byte length.
-TEST(Placement, FooterUsesTheTitleDisplayWidth) {
+TEST(PageWriter, FooterUsesTheTitleDisplayWidth) {
   const std::string title = "\x8e\xb1\x8e\xb2";  // two half-width kana in EUC: 4 bytes, 2 columns
-  support::MemoryJob memory;
-  prepare(memory, [&](job::JobSettings& settings) {
-    settings.kanji_code = job::KanjiCode::EUC;
-    settings.title = title;
-    settings.title_width = 2;
-  });
-  printer::draw_footer(memory.job, 1);
+  page::PageSetup setup = default_setup();
+  setup.title = {title, 2};
+  Pages pages(setup);
+  pages.writer.draw_footer(1);
   // 450 + 13860 - 127 * (10 + 2) - 200
   EXPECT_BYTES_EQ(
       footer("400;450", "18860;14310", "19260;650", "19260;12586", "Page 1 of " + title),
-      memory.output());
+      pages.output());
 }
 
-TEST(Placement, SheetMarkOfEveryLayout) {
+TEST(PageWriter, SheetMarkOfEveryLayout) {
   struct Case {
     const char* name;
-    job::PaperSize paper;
+    Paper paper;
     bool landscape;
     int32_t columns;
     std::string mark;
@@ -260,31 +298,25 @@ TEST(Placement, SheetMarkOfEveryLayout) {
   };
   const std::string b4 = right_pointing("1400", "1500", "11550", "11650", "11750");
   const Case cases[] = {
-      {"a4_landscape_1", job::PaperSize::A4, true, 1, kLandscapeMark},
-      {"a4_landscape_2", job::PaperSize::A4, true, 2, kLandscapeMark},
-      {"a4_landscape_3", job::PaperSize::A4, true, 3, kLandscapeMark},
-      {"a4_portrait", job::PaperSize::A4, false, 1,
+      {"a4_landscape_1", Paper::A4, true, 1, kLandscapeMark},
+      {"a4_landscape_2", Paper::A4, true, 2, kLandscapeMark},
+      {"a4_landscape_3", Paper::A4, true, 3, kLandscapeMark},
+      {"a4_portrait", Paper::A4, false, 1,
        right_pointing("1100", "1200", "13550", "13650", "13750")},
-      {"b4_1", job::PaperSize::B4, true, 1, b4},
-      {"b4_2", job::PaperSize::B4, true, 2, b4},
-      {"b4_2_landscape_off", job::PaperSize::B4, false, 2, b4},
-      {"b4_3", job::PaperSize::B4, true, 3,
-       right_pointing("1250", "1350", "11550", "11650", "11750")},
+      {"b4_1", Paper::B4, true, 1, b4},
+      {"b4_2", Paper::B4, true, 2, b4},
+      {"b4_2_landscape_off", Paper::B4, false, 2, b4},
+      {"b4_3", Paper::B4, true, 3, right_pointing("1250", "1350", "11550", "11650", "11750")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    support::MemoryJob memory;
-    prepare(memory, [&](job::JobSettings& settings) {
-      settings.paper = c.paper;
-      settings.landscape = c.landscape;
-      settings.columns = c.columns;
-    });
-    printer::finish_sheet(memory.job);
-    EXPECT_BYTES_EQ(c.mark, memory.output());
+    Pages pages(with_layout(c.paper, c.landscape, c.columns));
+    pages.writer.finish_sheet();
+    EXPECT_BYTES_EQ(c.mark, pages.output());
   }
 }
 
-TEST(Placement, PageInRangeCountsSheets) {
+TEST(PageWriter, PageInRangeCountsSheets) {
   struct Case {
     int32_t columns;
     int32_t start_page;
@@ -302,27 +334,33 @@ TEST(Placement, PageInRangeCountsSheets) {
   };  // clang-format on
 
   for (const Case& c : cases) {
-    job::JobSettings settings;
-    settings.columns = c.columns;
-    settings.start_page = c.start_page;
-    settings.end_page = c.end_page;
-    EXPECT_EQ(printer::page_in_range(settings, c.page), c.in_range)
+    Pages pages(with_range(c.columns, c.start_page, c.end_page));
+    EXPECT_EQ(pages.writer.page_in_range(c.page), c.in_range)
         << "page " << c.page << ", columns " << c.columns << ", sheets " << c.start_page << " to "
         << c.end_page;
   }
 }
 
-TEST(Placement, FinishPageFollowsTheRangeAndTheSheetEnd) {
-  struct Case {
-    const char* name;
-    int32_t columns;
-    int32_t start_page;
-    int32_t end_page;
-    int32_t page;
-    bool footer;
-    bool sheet;
-  };
-  const Case cases[] = {
+// What finish_page or finish_last_page should have written: the page's footer, the sheet's end.
+struct Ending {
+  const char* name;
+  int32_t columns;
+  int32_t start_page;
+  int32_t end_page;
+  int32_t page;
+  bool footer;
+  bool sheet;
+};
+
+std::string expected_ending(const Ending& c) {
+  Pages expected(with_range(c.columns, c.start_page, c.end_page));
+  if (c.footer) expected.writer.draw_footer(c.page);
+  if (c.sheet) expected.writer.finish_sheet();
+  return expected.output();
+}
+
+TEST(PageWriter, FinishPageFollowsTheRangeAndTheSheetEnd) {
+  const Ending cases[] = {
       {"out_of_range_last_column", 2, 2, 2, 2, false, false},
       {"out_of_range_first_column", 2, 2, 2, 5, false, false},
       {"in_range_first_column", 2, 2, 2, 3, true, false},
@@ -332,24 +370,178 @@ TEST(Placement, FinishPageFollowsTheRangeAndTheSheetEnd) {
       {"one_column", 1, 1, 30000, 1, true, true},
       {"one_column_out_of_range", 1, 2, 30000, 1, false, false},
   };
-  for (const Case& c : cases) {
+  for (const Ending& c : cases) {
     SCOPED_TRACE(c.name);
-    support::MemoryJob memory;
-    prepare(memory, [&](job::JobSettings& settings) {
-      settings.columns = c.columns;
-      settings.start_page = c.start_page;
-      settings.end_page = c.end_page;
-    });
-    support::MemoryJob expected;
-    prepare(expected, [&](job::JobSettings& settings) {
-      settings.columns = c.columns;
-      settings.start_page = c.start_page;
-      settings.end_page = c.end_page;
-    });
-    if (c.footer) printer::draw_footer(expected.job, c.page);
-    if (c.sheet) printer::finish_sheet(expected.job);
-    printer::finish_page(memory.job, c.page);
-    EXPECT_BYTES_EQ(expected.output(), memory.output());
+    Pages pages(with_range(c.columns, c.start_page, c.end_page));
+    pages.writer.finish_page(c.page);
+    EXPECT_BYTES_EQ(expected_ending(c), pages.output());
+  }
+}
+
+// The end of the input: a page with lines gets its footer and ends its sheet in any column; an
+// empty page ends the sheet only when earlier pages of that sheet were printed on it.
+TEST(PageWriter, FinishLastPage) {
+  struct Case {
+    Ending ending;
+    bool has_lines;
+  };
+  const Case cases[] = {
+      {{"lines_first_of_two", 2, 1, 30000, 1, true, true}, true},
+      {{"lines_second_of_two", 2, 1, 30000, 2, true, true}, true},
+      {{"lines_first_of_three", 3, 1, 30000, 4, true, true}, true},
+      {{"lines_second_of_three", 3, 1, 30000, 5, true, true}, true},
+      {{"lines_third_of_three", 3, 1, 30000, 6, true, true}, true},
+      {{"lines_one_column", 1, 1, 30000, 7, true, true}, true},
+      {{"lines_before_the_range", 2, 2, 3, 2, false, false}, true},
+      {{"lines_after_the_range", 2, 2, 3, 7, false, false}, true},
+      {{"lines_in_the_range", 2, 2, 3, 5, true, true}, true},
+      {{"empty_one_column", 1, 1, 30000, 2, false, false}, false},
+      {{"empty_first_page", 2, 1, 30000, 1, false, false}, false},
+      {{"empty_first_of_two", 2, 1, 30000, 3, false, false}, false},
+      {{"empty_second_of_two", 2, 1, 30000, 2, false, true}, false},
+      {{"empty_first_of_three", 3, 1, 30000, 4, false, false}, false},
+      {{"empty_second_of_three", 3, 1, 30000, 5, false, true}, false},
+      {{"empty_third_of_three", 3, 1, 30000, 3, false, true}, false},
+      {{"empty_second_before_the_range", 2, 2, 3, 2, false, false}, false},
+      {{"empty_second_in_the_range", 2, 2, 3, 4, false, true}, false},
+      {{"empty_third_after_the_range", 3, 1, 1, 6, false, false}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending.name);
+    Pages pages(with_range(c.ending.columns, c.ending.start_page, c.ending.end_page));
+    pages.writer.finish_last_page(c.ending.page, c.has_lines);
+    EXPECT_BYTES_EQ(expected_ending(c.ending), pages.output());
+  }
+}
+
+// The positions (y, x) of every CSI "y;xf" in `bytes`.
+struct Point {
+  int64_t y;
+  int64_t x;
+};
+
+std::vector<Point> positions(const std::string& bytes) {
+  std::vector<Point> points;
+  for (std::size_t i = bytes.find("\x1b["); i != std::string::npos;
+       i = bytes.find("\x1b[", i + 2)) {
+    const char* start = bytes.c_str() + i + 2;
+    char* end = nullptr;
+    const long long y = std::strtoll(start, &end, 10);
+    if (end == start || *end != ';') continue;
+    const char* x_start = end + 1;
+    const long long x = std::strtoll(x_start, &end, 10);
+    if (end == x_start || *end != 'f') continue;
+    points.push_back({y, x});
+  }
+  return points;
+}
+
+struct Sheet {
+  int64_t width;   // 0.01 mm
+  int64_t height;  // 0.01 mm
+};
+
+Sheet sheet_of(const Layout& layout) {
+  switch (page::paper_format(layout)) {
+    case lips::PaperFormat::A4_LANDSCAPE:
+      return {29700, 21000};
+    case lips::PaperFormat::A4_PORTRAIT:
+      return {21000, 29700};
+    case lips::PaperFormat::B4_LANDSCAPE:
+      return {36400, 25700};
+  }
+  return {0, 0};
+}
+
+constexpr Layout kLayouts[] = {
+    {Paper::A4, true, 1}, {Paper::A4, true, 2}, {Paper::A4, true, 3}, {Paper::A4, false, 1},
+    {Paper::B4, true, 1}, {Paper::B4, true, 2}, {Paper::B4, true, 3},
+};
+constexpr FontSize kSizes[] = {FontSize::MEDIUM, FontSize::LARGE, FontSize::SMALL};
+
+std::string describe(const Layout& layout, FontSize size) {
+  return std::string(layout.paper == Paper::A4 ? "A4" : "B4") +
+         (layout.landscape ? " landscape" : " portrait") + " columns " +
+         std::to_string(layout.columns) + " size " + std::to_string(static_cast<int>(size));
+}
+
+// In every layout and font, each page's first and last lines start inside its frame, a line's
+// glyphs stay below the frame's top, and the footer sits below the frame on the sheet, the date
+// left of "Page N of TITLE".
+TEST(PageWriter, TextAndFooterLandInsideTheirFrames) {
+  for (const Layout& layout : kLayouts) {
+    for (const FontSize size : kSizes) {
+      SCOPED_TRACE(describe(layout, size));
+      page::PageSetup setup = default_setup();
+      setup.layout = layout;
+      setup.font = size;
+      const Sheet sheet = sheet_of(layout);
+      for (int32_t page = 1; page <= layout.columns; ++page) {
+        Pages pages(setup);
+        const page::PageGeometry& g = pages.writer.geometry();
+        const int64_t left = pages.writer.frame_left(page);
+        const int64_t right = left + g.frame_width;
+        const int64_t top = g.top_margin;
+        const int64_t bottom = top + g.frame_height;
+        pages.place("x", 0, page);
+        pages.place("x", g.lines_per_page - 1, page);
+        pages.writer.draw_footer(page);
+        const std::vector<Point> p = positions(pages.output());
+        ASSERT_EQ(p.size(), 6u);  // two lines, two frame corners, date, page text
+        for (const Point& line : {p[0], p[1]}) {
+          EXPECT_EQ(line.x, left + page::kTextIndent);
+          EXPECT_GE(line.y - g.line_pitch, top) << "a line's glyphs reach above the frame";
+          EXPECT_LE(line.y, bottom);
+        }
+        EXPECT_EQ(p[2].y, top);
+        EXPECT_EQ(p[2].x, left);
+        EXPECT_EQ(p[3].y, bottom);
+        EXPECT_EQ(p[3].x, right);
+        const Point date = p[4];
+        const Point text = p[5];
+        EXPECT_EQ(date.y, text.y);
+        EXPECT_GE(date.y - g.line_pitch, bottom) << "the footer runs into the frame";
+        EXPECT_LE(date.y, sheet.height);
+        EXPECT_GT(date.x, left);
+        // "Sat Dec 12 15:32:14 2026" is 24 columns.
+        EXPECT_LT(date.x + 24 * g.char_pitch, text.x);
+        const int64_t text_width = int64_t{g.char_pitch} * (10 + 5);  // "Page N of stdin"
+        EXPECT_LT(text.x + text_width, right);
+        EXPECT_LE(right, sheet.width);
+      }
+    }
+  }
+}
+
+// The sheet mark lies on the sheet and clear of every frame.
+TEST(PageWriter, SheetMarkLiesOnTheSheetOutsideTheFrames) {
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(describe(layout, FontSize::MEDIUM));
+    page::PageSetup setup = default_setup();
+    setup.layout = layout;
+    Pages pages(setup);
+    pages.writer.finish_sheet();
+    const std::vector<Point> p = positions(pages.output());
+    ASSERT_FALSE(p.empty());
+    const Sheet sheet = sheet_of(layout);
+    int64_t min_x = INT64_MAX, max_x = INT64_MIN, min_y = INT64_MAX, max_y = INT64_MIN;
+    for (const Point& point : p) {
+      min_x = std::min(min_x, point.x);
+      max_x = std::max(max_x, point.x);
+      min_y = std::min(min_y, point.y);
+      max_y = std::max(max_y, point.y);
+    }
+    EXPECT_GE(min_x, 0);
+    EXPECT_GE(min_y, 0);
+    EXPECT_LE(max_x, sheet.width);
+    EXPECT_LE(max_y, sheet.height);
+    const page::PageGeometry& g = pages.writer.geometry();
+    for (int32_t page = 1; page <= layout.columns; ++page) {
+      const int64_t left = pages.writer.frame_left(page);
+      const bool apart = max_x < left || min_x > left + g.frame_width || max_y < g.top_margin ||
+                         min_y > g.top_margin + g.frame_height;
+      EXPECT_TRUE(apart) << "the mark touches the frame of page " << page;
+    }
   }
 }
 

@@ -1,0 +1,57 @@
+// Footer titles: where the title starts after the last dividing slash, and its width in columns.
+#include "encoding/title.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+using encoding::KanjiCode;
+
+struct TitleCase {
+  const char* name;
+  KanjiCode code;
+  std::string text;
+  bool split;
+  std::string title;
+  int width;
+};
+
+TEST(MeasureTitle, WidthInColumnsAfterTheLastSlash) {
+  const TitleCase cases[] = {
+      {"empty", KanjiCode::SJIS, "", true, "", 0},
+      {"plain", KanjiCode::SJIS, "notes.txt", true, "notes.txt", 9},
+      {"path", KanjiCode::SJIS, "dir/sub/notes.txt", true, "notes.txt", 9},
+      {"trailing slash", KanjiCode::SJIS, "dir/", true, "", 0},
+      {"backslash path", KanjiCode::SJIS, "dir\\notes.txt", true, "dir\\notes.txt", 13},
+      {"no split", KanjiCode::SJIS, "a/b", false, "a/b", 3},
+      {"sjis kanji", KanjiCode::SJIS, "\x93\xfa\x96\x7b.txt", true, "\x93\xfa\x96\x7b.txt", 8},
+      {"sjis slash as trail byte", KanjiCode::SJIS, "\x81/x", true, "\x81/x", 3},
+      {"sjis slash after a kanji", KanjiCode::SJIS, "\x93\xfa/ab", true, "ab", 2},
+      {"sjis half-width kana", KanjiCode::SJIS, "\xb1\xb2", true, "\xb1\xb2", 2},
+      {"sjis lone lead at end", KanjiCode::SJIS, "ab\x81", true, "ab\x81", 3},
+      {"euc kanji and kana", KanjiCode::EUC, "\xc6\xfc\x8e\xb1", true, "\xc6\xfc\x8e\xb1", 3},
+      {"euc lead takes the slash", KanjiCode::EUC, "\xc6/x", true, "\xc6/x", 3},
+      {"euc slash after a kana", KanjiCode::EUC, "\x8e\xb1/a", true, "a", 1},
+      {"euc lone narrow lead", KanjiCode::EUC, "\x8e", true, "\x8e", 1},
+      {"jis run", KanjiCode::JIS, "\x1b$B\x46\x7c\x1b(Bx", true, "\x1b$B\x46\x7c\x1b(Bx", 3},
+      {"jis slash in a kanji run", KanjiCode::JIS, "\x1b$B/a\x1b(B", true, "\x1b$B/a\x1b(B", 2},
+      {"jis slash outside", KanjiCode::JIS, "a/\x1b$@\x30\x21", true, "\x1b$@\x30\x21", 2},
+      {"jis slash after the run", KanjiCode::JIS, "\x1b$B\x30\x21\x1b(J/ab", true, "ab", 2},
+      {"jis unknown escape", KanjiCode::JIS, "\x1b$A", true, "\x1b$A", 3},
+      {"jis escape cut short", KanjiCode::JIS, "x\x1b$", true, "x\x1b$", 3},
+      {"jis lone byte in run", KanjiCode::JIS, "\x1b$Babc", true, "\x1b$Babc", 3},
+  };
+  for (const TitleCase& c : cases) {
+    const encoding::Title title = encoding::measure_title(c.text, c.code, c.split);
+    EXPECT_EQ(title.text, c.title) << c.name;
+    EXPECT_EQ(title.width, c.width) << c.name;
+    // The title is the tail of the text it was measured in, not a copy.
+    const std::string_view text(c.text);
+    EXPECT_EQ(title.text.data() + title.text.size(), text.data() + text.size()) << c.name;
+  }
+}
+
+}  // namespace
