@@ -1,5 +1,5 @@
 // The line reader: printed lines byte for byte, with and without line numbers, and a seeded
-// random comparison with a naive model of the same rules.
+// random comparison with the reference line reader of tests/reference.
 #include "text/line_reader.h"
 
 #include <gtest/gtest.h>
@@ -15,48 +15,59 @@
 #include <tuple>
 #include <vector>
 
-#include "line_reader_reference.h"
-#include "printer/setup.h"
+#include "input/stream.h"
+#include "page/geometry.h"
+#include "page/line_buffer.h"
+#include "reference/line_reader_check.h"
+#include "reference/line_reader_reference.h"
 #include "support/bytes.h"
 
 namespace {
 
 using namespace std::string_literals;
 using namespace std::string_view_literals;
-using job::KanjiCode;
+using encoding::KanjiCode;
 
 constexpr std::size_t kPrefix = 6;  // "0001: "
 
 struct Reading {
   std::vector<std::string> lines;
   bool kanji_in_after_first = false;
+  bool kanji_in_at_end = false;
 };
 
 struct ReaderSetup {
   KanjiCode kanji_code = KanjiCode::SJIS;
   int32_t tab_width = 4;
-  int32_t line_width = 10;  // 0: the width that reset_line_reader takes from the geometry
+  int32_t line_width = 10;  // text columns; 0: the width the reader takes from chars_per_line
   bool line_numbers = false;
+  int32_t chars_per_line = 0;  // half-width columns of a printed line, numbers included
+};
+
+// The stream and line buffer a driver keeps across its jobs; each reading is a job of its own,
+// with a fresh reader over them.
+struct JobObjects {
+  input::InputStream input;
+  page::LineBuffer line;
 };
 
 // Reads printed lines until read_line returns false (or `max_lines`, against a reader that
 // never ends), then checks that it keeps returning false.
-Reading read_all(support::MemoryJob& memory, std::string_view input, const ReaderSetup& setup,
+Reading read_all(JobObjects& job, std::string_view input, const ReaderSetup& setup,
                  std::size_t max_lines = 200) {
-  job::Job& job = memory.job;
-  job.settings.kanji_code = setup.kanji_code;
-  job.settings.tab_width = setup.tab_width;
-  job.settings.line_numbers = setup.line_numbers;
-  job.kanji_in = false;
-  job.input.attach_memory(input, /*regular=*/true, job::InputStream::Mode::TEXT);
-  text::LineReader reader(job);
-  reader.reset_line_reader();
+  job.input.attach_memory(input, /*regular=*/true, input::InputStream::Mode::TEXT);
+  text::LineReader reader(job.input, job.line,
+                          {.code = setup.kanji_code,
+                           .tab_width = setup.tab_width,
+                           .line_numbers = setup.line_numbers,
+                           .chars_per_line = setup.chars_per_line});
   if (setup.line_width > 0) reader.set_line_width(setup.line_width);
   Reading reading;
   while (reading.lines.size() < max_lines && reader.read_line()) {
-    reading.lines.emplace_back(job.line_buffer.view());
-    if (reading.lines.size() == 1) reading.kanji_in_after_first = job.kanji_in;
+    reading.lines.emplace_back(job.line.view());
+    if (reading.lines.size() == 1) reading.kanji_in_after_first = reader.kanji_in();
   }
+  reading.kanji_in_at_end = reader.kanji_in();
   EXPECT_LT(reading.lines.size(), max_lines) << "the reader did not reach the end of the input";
   EXPECT_FALSE(reader.read_line()) << "a reader at the end must stay there";
   return reading;
@@ -79,6 +90,9 @@ std::string repeat(std::string_view unit, std::size_t count) {
 
 // Tab width 4 and a text width of 10 unless a case says otherwise. The expected lines carry
 // their numbered prefix; the same input without numbering must give the text parts alone.
+// A reader per job: after the case's input, a second job reads `next_input` (the case's input
+// again when it is empty) with a fresh reader over the same stream and line buffer, and must give
+// `next_numbered` (the case's lines again when it is empty), whatever the first reader left.
 struct Case {
   const char* name;
   std::string input;
@@ -86,6 +100,8 @@ struct Case {
   KanjiCode kanji_code = KanjiCode::SJIS;
   int32_t tab_width = 4;
   int32_t line_width = 10;
+  std::string next_input = {};
+  std::vector<std::string> next_numbered = {};
 };
 
 const std::string kKanji = "\x30\x21\x30\x22\x30\x23\x30\x24\x30\x25\x30\x26";  // six JIS pairs
@@ -170,6 +186,11 @@ const Case kCases[] = {
     {"jis_run_wraps_one_column_short", "\x1b$B"s + kKanji + "\x1b(Bz\n",
      {"0001: \x1bn" + kKanji.substr(0, 8), "      " + kKanji.substr(8) + "\x0fz"},
      KanjiCode::JIS, 4, 9},
+
+    // An input that ends inside a kanji run: the next job's reader starts outside it, so there
+    // the backspace takes one byte (inside a run, "ab" would be one pair, removed whole).
+    {"next_job_starts_outside_kanji_run", "x\x1b$B\x30\x21"s, {"0001: x\x1bn\x30\x21"},
+     KanjiCode::JIS, 4, 10, "ab\bc\n"s, {"0001: ac"}},
 };
 // clang-format on
 
@@ -181,14 +202,20 @@ class LineReaderTable : public ::testing::TestWithParam<std::tuple<Case, bool>> 
 
 TEST_P(LineReaderTable, PrintsTheExpectedLines) {
   const auto& [c, numbered] = GetParam();
-  std::vector<std::string> expected = c.numbered;
-  if (!numbered) {
-    for (std::string& line : expected) line.erase(0, kPrefix);
-  }
-  support::MemoryJob memory;
-  const Reading reading =
-      read_all(memory, c.input, {c.kanji_code, c.tab_width, c.line_width, numbered});
-  expect_lines(expected, reading.lines);
+  const auto text_of = [numbered = numbered](std::vector<std::string> lines) {
+    if (!numbered) {
+      for (std::string& line : lines) line.erase(0, kPrefix);
+    }
+    return lines;
+  };
+  const ReaderSetup setup{c.kanji_code, c.tab_width, c.line_width, numbered};
+  JobObjects job;
+  expect_lines(text_of(c.numbered), read_all(job, c.input, setup).lines);
+
+  SCOPED_TRACE("the next job, with a fresh reader");
+  const bool same_again = c.next_input.empty();
+  expect_lines(text_of(same_again ? c.numbered : c.next_numbered),
+               read_all(job, same_again ? c.input : c.next_input, setup).lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineReaderTable,
@@ -199,16 +226,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineReaderTable,
                          });
 
 TEST(LineReader, KanjiRunStaysOpenAcrossTheWrap) {
-  support::MemoryJob memory;
+  JobObjects job;
   const Reading reading =
-      read_all(memory, "\x1b$B"s + kKanji + "\x1b(B\n", {KanjiCode::JIS, 4, 10, false});
+      read_all(job, "\x1b$B"s + kKanji + "\x1b(B\n", {KanjiCode::JIS, 4, 10, false});
   ASSERT_EQ(reading.lines.size(), 2u);
   EXPECT_TRUE(reading.kanji_in_after_first);
-  EXPECT_FALSE(memory.job.kanji_in);
+  EXPECT_FALSE(reading.kanji_in_at_end);
 }
 
 // Placement rescans a line for shift codes only when the reader says it may hold one; a line
-// that does must never be reported clean, whichever path stored the byte.
+// that does must never be reported clean, whichever path stored the byte. The last line of each
+// input is the one checked.
 TEST(LineReader, MarksLinesThatMayShiftTheCharacterSet) {
   struct Case {
     const char* name;
@@ -216,6 +244,7 @@ TEST(LineReader, MarksLinesThatMayShiftTheCharacterSet) {
     std::string input;
     bool may_shift;
   };
+  // clang-format off
   const Case cases[] = {
       {"plain ascii", KanjiCode::SJIS, "plain text here\n", false},
       {"sjis kanji", KanjiCode::SJIS, "\x8a\xbf\x8e\x9a\n", false},
@@ -224,26 +253,31 @@ TEST(LineReader, MarksLinesThatMayShiftTheCharacterSet) {
       {"raw ESC", KanjiCode::SJIS, "x\x1b" "n\n", true},
       {"shift byte as trail", KanjiCode::SJIS, "\x81\x0e\n", true},
       {"jis kanji in", KanjiCode::JIS, "\x1b$B\x30\x21\n", true},
-      {"jis kanji run continued", KanjiCode::JIS, "\x30\x21\x30\x22\n", false},
+      // The run goes on from the line before, which held the shift code.
+      {"jis kanji run continued", KanjiCode::JIS, "\x1b$B\x30\x21\n\x30\x21\x30\x22\n", false},
   };
+  // clang-format on
   for (const Case& c : cases) {
-    support::MemoryJob memory;
-    job::Job& job = memory.job;
-    job.settings.kanji_code = c.code;
-    job.input.attach_memory(c.input, true, job::InputStream::Mode::TEXT);
-    text::LineReader reader(job);
-    reader.reset_line_reader();
+    input::InputStream input;
+    page::LineBuffer line;
+    input.attach_memory(c.input, true, input::InputStream::Mode::TEXT);
+    text::LineReader reader(input, line, {.code = c.code});
     reader.set_line_width(40);
-    if (std::string_view(c.name) == "jis kanji run continued") job.kanji_in = true;
-    ASSERT_TRUE(reader.read_line()) << c.name;
-    EXPECT_EQ(job.line_buffer.may_shift, c.may_shift) << c.name;
+    bool read_any = false;
+    bool may_shift = false;
+    while (reader.read_line()) {
+      read_any = true;
+      may_shift = line.may_shift;
+    }
+    ASSERT_TRUE(read_any) << c.name;
+    EXPECT_EQ(may_shift, c.may_shift) << c.name;
   }
 }
 
 TEST(LineReader, NumbersWrapAfter9999) {
-  support::MemoryJob memory;
+  JobObjects job;
   const Reading reading =
-      read_all(memory, std::string(9999, '\n') + "a\nb\n", {KanjiCode::SJIS, 4, 10, true}, 10010);
+      read_all(job, std::string(9999, '\n') + "a\nb\n", {KanjiCode::SJIS, 4, 10, true}, 10010);
   ASSERT_EQ(reading.lines.size(), 10001u);
   EXPECT_BYTES_EQ("0001: ", reading.lines[0]);
   EXPECT_BYTES_EQ("9999: ", reading.lines[9998]);
@@ -251,19 +285,20 @@ TEST(LineReader, NumbersWrapAfter9999) {
   EXPECT_BYTES_EQ("0001: b", reading.lines[10000]);
 }
 
-TEST(LineReader, WidthComesFromTheGeometry) {
+TEST(LineReader, WidthComesFromCharsPerLine) {
   struct WidthCase {
     bool line_numbers;
     std::size_t text_columns;
   };
+  // A4, two pages a sheet, MEDIUM: 107 columns.
+  const int32_t chars_per_line =
+      page::page_geometry({page::Paper::A4, true, 2}, lips::FontSize::MEDIUM).chars_per_line;
   for (const WidthCase& c : {WidthCase{false, 107}, WidthCase{true, 101}}) {
     SCOPED_TRACE(c.line_numbers ? "numbered" : "plain");
-    support::MemoryJob memory;
-    job::Job& job = memory.job;
-    printer::setup_printer(job.settings, job.out, job.geometry);  // A4, two pages: 107 columns
+    JobObjects job;
     const std::string source(200, 'x');
     const Reading reading =
-        read_all(memory, source + "\n", {KanjiCode::SJIS, 4, 0, c.line_numbers});
+        read_all(job, source + "\n", {KanjiCode::SJIS, 4, 0, c.line_numbers, chars_per_line});
     ASSERT_EQ(reading.lines.size(), 2u);
     const std::size_t prefix = c.line_numbers ? kPrefix : 0;
     EXPECT_EQ(reading.lines[0].size() - prefix, c.text_columns);
@@ -297,17 +332,15 @@ TEST(LineReader, ByteBoundKeepsLinesInsideTheBuffer) {
        repeat("\t\x1b$B", 328) + "\n\x1b(Bz\n",
        {"0001: " + repeat(unit, 328), "0002: \x0fz"}},
   };
+  // The widest layout: B4, one page a sheet, SMALL.
+  const int32_t chars_per_line =
+      page::page_geometry({page::Paper::B4, true, 1}, lips::FontSize::SMALL).chars_per_line;
+  ASSERT_EQ(chars_per_line, 380);
   for (const BoundCase& c : cases) {
     SCOPED_TRACE(c.name);
-    support::MemoryJob memory;
-    job::Job& job = memory.job;
-    job.settings.paper = job::PaperSize::B4;
-    job.settings.columns = 1;
-    job.settings.font_size = job::FontSize::SMALL;
-    job.settings.char_pitch = 85;
-    printer::setup_printer(job.settings, job.out, job.geometry);
-    ASSERT_EQ(job.geometry.chars_per_line, 380);
-    const Reading reading = read_all(memory, c.input, {KanjiCode::JIS, 1, 0, c.line_numbers});
+    JobObjects job;
+    const Reading reading =
+        read_all(job, c.input, {KanjiCode::JIS, 1, 0, c.line_numbers, chars_per_line});
     expect_lines(c.lines, reading.lines);
   }
 }
@@ -334,47 +367,10 @@ std::string random_input(std::mt19937& random, std::size_t max_pieces) {
   return input;
 }
 
-struct RandomConfig {
-  KanjiCode kanji_code;
-  int32_t line_width;
-  int32_t tab_width;
-  bool line_numbers;
-};
-
-// Reads `input` with both readers and compares every line and line number.
-::testing::AssertionResult same_lines(support::MemoryJob& memory, const std::string& input,
-                                      const RandomConfig& config) {
-  job::Job& job = memory.job;
-  job.settings.kanji_code = config.kanji_code;
-  job.settings.tab_width = config.tab_width;
-  job.settings.line_numbers = config.line_numbers;
-  job.kanji_in = false;
-  job.input.attach_memory(input, /*regular=*/true, job::InputStream::Mode::TEXT);
-  text::LineReader reader(job);
-  reader.reset_line_reader();
-  reader.set_line_width(config.line_width);
-  reference::LineReader model(
-      input, {config.kanji_code, config.line_width, config.tab_width, config.line_numbers});
-  std::string expected;
-  for (int n = 0; n < 10000; ++n) {
-    const bool more = model.read_line(expected);
-    if (reader.read_line() != more) {
-      return ::testing::AssertionFailure()
-             << "line " << n << ": the reader says " << (more ? "end" : "another line");
-    }
-    if (!more) return ::testing::AssertionSuccess();
-    auto same = support::bytes_equal(expected, job.line_buffer.view());
-    if (!same) return same << "line " << n;
-    if (reader.line_number() != model.line_number()) {
-      return ::testing::AssertionFailure()
-             << "line " << n << ": line number " << reader.line_number() << ", expected "
-             << model.line_number();
-    }
-    if (job.kanji_in != model.kanji_in()) {
-      return ::testing::AssertionFailure() << "line " << n << ": shift state differs";
-    }
-  }
-  return ::testing::AssertionFailure() << "the model never ended";
+// `config` for a text width of `width` columns.
+reference::ReaderConfig config_for(KanjiCode code, int32_t width, int32_t tab, bool numbers,
+                                   bool regular = true) {
+  return {code, width + (numbers ? static_cast<int32_t>(kPrefix) : 0), tab, numbers, regular};
 }
 
 std::string hex(std::string_view bytes) {
@@ -387,20 +383,25 @@ std::string hex(std::string_view bytes) {
   return text;
 }
 
-TEST(LineReaderRandom, AgreesWithTheModel) {
+// Every code, width, tab width and numbering; the inputs of one setting are read as successive
+// jobs over the same stream and line buffer, a disk file or now and then a pipe.
+TEST(LineReaderRandom, AgreesWithTheReference) {
   std::mt19937 random(20240601);
   for (const KanjiCode code : {KanjiCode::EUC, KanjiCode::SJIS, KanjiCode::JIS}) {
     for (const int32_t width : {2, 3, 5, 10, 48}) {
       for (const int32_t tab : {1, 2, 3, 4, 8}) {
         if (tab > width) continue;  // a carried tab always fits on the next line
         for (const bool numbers : {false, true}) {
-          support::MemoryJob memory;
+          JobObjects job;
           for (int round = 0; round < 120; ++round) {
             const std::string input = random_input(random, 60);
-            const auto result = same_lines(memory, input, {code, width, tab, numbers});
-            ASSERT_TRUE(result) << "kanji code " << static_cast<int>(code) << ", width " << width
-                                << ", tab " << tab << (numbers ? ", numbered" : "")
-                                << "\ninput: " << hex(input);
+            const bool regular = round % 4 != 3;
+            const std::string failure = reference::compare_line_reader(
+                input, config_for(code, width, tab, numbers, regular), job.input, job.line);
+            ASSERT_TRUE(failure.empty())
+                << failure << "\nkanji code " << static_cast<int>(code) << ", width " << width
+                << ", tab " << tab << (numbers ? ", numbered" : "") << (regular ? "" : ", pipe")
+                << "\ninput: " << hex(input);
           }
         }
       }
@@ -409,7 +410,7 @@ TEST(LineReaderRandom, AgreesWithTheModel) {
 }
 
 // Long JIS lines full of shift escapes and one-column tabs, to reach the byte bound.
-TEST(LineReaderRandom, AgreesWithTheModelAtTheByteBound) {
+TEST(LineReaderRandom, AgreesWithTheReferenceAtTheByteBound) {
   const char* const pieces[] = {"\x1b$B", "\x1b(B", "a", "\b", "\x30\x21", "\t"};
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
@@ -417,7 +418,7 @@ TEST(LineReaderRandom, AgreesWithTheModelAtTheByteBound) {
   int bound_reached = 0;
   for (const int32_t width : {374, 380}) {
     for (const bool numbers : {false, true}) {
-      support::MemoryJob memory;
+      JobObjects job;
       for (int round = 0; round < 12; ++round) {
         std::string input;
         for (int n = 0; n < 1500; ++n) {
@@ -425,10 +426,12 @@ TEST(LineReaderRandom, AgreesWithTheModelAtTheByteBound) {
           // Mostly TAB ESC $ B, the piece that grows a line fastest; line ends are rare.
           input += r < 2 ? "\n" : r < 4 ? "\f" : r < 800 ? "\t\x1b$B" : pieces[pick(random)];
         }
-        const auto result = same_lines(memory, input, {KanjiCode::JIS, width, 1, numbers});
-        ASSERT_TRUE(result) << "width " << width << (numbers ? ", numbered" : "")
-                            << "\ninput: " << hex(input);
-        reference::LineReader model(input, {KanjiCode::JIS, width, 1, numbers});
+        const reference::ReaderConfig config = config_for(KanjiCode::JIS, width, 1, numbers);
+        const std::string failure =
+            reference::compare_line_reader(input, config, job.input, job.line);
+        ASSERT_TRUE(failure.empty()) << failure << "\nwidth " << width
+                                     << (numbers ? ", numbered" : "") << "\ninput: " << hex(input);
+        reference::LineReader model(input, config);
         for (std::string line; model.read_line(line);) {
           if (line.size() >= text::kLineByteLimit) ++bound_reached;
         }

@@ -1,5 +1,6 @@
 // Text pagination: which lines, footers and sheet ends a text job writes, in which order.
-// The bytes of each of those are placement's; here the expected stream is composed from them.
+// The bytes of each of those are the page writer's; here the expected stream is composed from
+// them.
 #include "text/pagination.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "printer/placement.h"
-#include "printer/setup.h"
+#include "input/stream.h"
+#include "page/line_buffer.h"
+#include "page/page_writer.h"
 #include "support/bytes.h"
 
 namespace {
@@ -72,40 +74,39 @@ std::string build_input(const std::vector<int>& runs) {
   return input;
 }
 
-void prepare(support::MemoryJob& memory, const Case& c) {
-  job::JobSettings& settings = memory.job.settings;
-  settings.columns = c.columns;
-  settings.start_page = c.start_page;
-  settings.end_page = c.end_page;
-  settings.line_numbers = c.line_numbers;
-  settings.title = "notes.txt";
-  settings.title_width = 9;
-  settings.date_stamp = "Sat Dec 12 15:32:14 2026\n";
-  printer::setup_printer(settings, memory.job.out, memory.job.geometry);
-  memory.clear();
+// A4 landscape in the MEDIUM font, the case's pages a sheet and page range.
+page::PageSetup page_setup(const Case& c) {
+  page::PageSetup setup;
+  setup.layout = {page::Paper::A4, true, c.columns};
+  setup.font = lips::FontSize::MEDIUM;
+  setup.start_page = c.start_page;
+  setup.end_page = c.end_page;
+  setup.date_stamp = "Sat Dec 12 15:32:14 2026\n";
+  setup.title = {"notes.txt", 9};
+  return setup;
 }
 
 std::string expected_stream(const Case& c) {
-  support::MemoryJob memory;
-  prepare(memory, c);
-  job::Job& job = memory.job;
+  support::MemoryPrinter printer;
+  page::PageWriter pages(printer.out, page_setup(c));
+  page::LineBuffer line;
   for (const Step& step : c.expected) {
     switch (step.kind) {
       case Step::LINES:
         for (int32_t i = 0; i < step.count; ++i) {
-          job.line_buffer.assign(line_text(step.first + i, c.line_numbers));
-          printer::place_line(job, i, step.page);
+          line.assign(line_text(step.first + i, c.line_numbers));
+          pages.place_line(line, i, step.page);
         }
         break;
       case Step::FOOTER:
-        printer::draw_footer(job, step.page);
+        pages.draw_footer(step.page);
         break;
       case Step::SHEET:
-        printer::finish_sheet(job);
+        pages.finish_sheet();
         break;
     }
   }
-  return memory.output();
+  return printer.output();
 }
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -170,14 +171,16 @@ class Pagination : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Pagination, WritesPagesFootersAndSheets) {
   const Case& c = GetParam();
-  support::MemoryJob memory;
-  prepare(memory, c);
-  ASSERT_EQ(memory.job.geometry.lines_per_page, L);
-  const std::string input = build_input(c.input);
-  memory.job.input.attach_memory(input, /*regular=*/true, job::InputStream::Mode::TEXT);
-  text::print_pages(memory.job);
-  EXPECT_BYTES_EQ(expected_stream(c), memory.output());
-  EXPECT_EQ(memory.job.input.get(), job::InputStream::END) << "the whole input is read";
+  support::MemoryPrinter printer;
+  page::PageWriter pages(printer.out, page_setup(c));
+  ASSERT_EQ(pages.geometry().lines_per_page, L);
+  const std::string source = build_input(c.input);
+  input::InputStream input;
+  input.attach_memory(source, /*regular=*/true, input::InputStream::Mode::TEXT);
+  // The line width is the page geometry's: a width of 2 given here would wrap every line.
+  text::paginate_text(input, pages, {.line_numbers = c.line_numbers, .chars_per_line = 2});
+  EXPECT_BYTES_EQ(expected_stream(c), printer.output());
+  EXPECT_EQ(input.get(), input::InputStream::END) << "the whole input is read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Pagination, ::testing::ValuesIn(kCases),

@@ -1,0 +1,75 @@
+// The comparison of the real line reader with the reference, shared by the unit tests and the
+// line reader fuzzer. It is inline so that it drives the build of the reader that the program
+// links: the fuzzer links a copy instrumented for coverage.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "input/stream.h"
+#include "page/line_buffer.h"
+#include "reference/line_reader_reference.h"
+#include "text/line_reader.h"
+
+namespace reference {
+
+// Reads `raw` to its end with a fresh text::LineReader over `input` and `line` and with the
+// reference. `input` reads the bytes in place, so a read past their end is a sanitizer report.
+// After every call it checks:
+// - line_buffer holds fewer than LineBuffer::kSize bytes and a NUL after them;
+// - both readers give a line, or both the end;
+// - the line is the reference's byte for byte. This is the byte accounting: each input byte goes
+//   into the line, or is one that the reader consumes by design (a line feed, a form feed turned
+//   into the form-feed line, a tab turned into spaces, a backspace and the character it removes,
+//   a JIS shift escape turned into ESC n or SI, a shift code replaced by the next one, a CR of a
+//   CR LF pair, a final Ctrl-Z, a lone lead byte at the end of the input, and the shift codes of
+//   a last line that holds no character). Any other lost, doubled or reordered byte shows;
+// - the line number, the JIS shift state and the form-feed mark agree;
+// - no more lines than the input can make: every printed line but a form-feed line consumes an
+//   input byte, and a form-feed line follows a consumed form feed;
+// and at the end that the reader stays there. Returns what failed first, or "" when all held.
+inline std::string compare_line_reader(std::string_view raw, const ReaderConfig& config,
+                                       input::InputStream& input, page::LineBuffer& line) {
+  input.attach_memory(raw, config.regular, input::InputStream::Mode::TEXT);
+  text::LineReader reader(input, line,
+                          {.code = config.code,
+                           .tab_width = config.tab_width,
+                           .line_numbers = config.line_numbers,
+                           .chars_per_line = config.chars_per_line});
+  LineReader model(raw, config);
+  const std::size_t max_lines = 2 * raw.size() + 2;
+  std::string expected;
+  for (std::size_t n = 1;; ++n) {
+    const auto at = [n] { return "printed line " + std::to_string(n) + ": "; };
+    const bool got = reader.read_line();
+    const bool want = model.read_line(expected);
+    if (line.length >= page::LineBuffer::kSize) {
+      return at() + "line_buffer holds " + std::to_string(line.length) + " bytes";
+    }
+    if (line.bytes[line.length] != 0) return at() + "no NUL after the line";
+    if (got != want) {
+      return at() + "the reader gives " + (got ? "a line: " + escaped(line.view()) : "the end") +
+             ", the reference " + (want ? "a line: " + escaped(expected) : "the end");
+    }
+    if (!got) break;
+    if (line.view() != expected) return at() + describe_difference(expected, line.view());
+    if (reader.line_number() != model.line_number()) {
+      return at() + "line number " + std::to_string(reader.line_number()) + ", the reference " +
+             std::to_string(model.line_number());
+    }
+    if (reader.kanji_in() != model.kanji_in()) {
+      return at() + "the reader stands " + (reader.kanji_in() ? "inside" : "outside") +
+             " a kanji run, the reference not";
+    }
+    if (reader.is_form_feed_line() != model.is_form_feed_line()) {
+      return at() + "the reader " + (reader.is_form_feed_line() ? "takes" : "does not take") +
+             " it for the form-feed line, the reference not";
+    }
+    if (n > max_lines) return "more printed lines than the input can make";
+  }
+  if (reader.read_line()) return "a line after the end of the input: " + escaped(line.view());
+  return {};
+}
+
+}  // namespace reference

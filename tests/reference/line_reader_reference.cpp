@@ -1,0 +1,218 @@
+#include "reference/line_reader_reference.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace reference {
+namespace {
+
+constexpr int END = -1;
+constexpr std::size_t kByteLimit = 990;  // a line holding this many bytes ends before the next
+
+bool between(int c, int low, int high) {
+  return c >= low && c <= high;
+}
+
+}  // namespace
+
+std::string text_mode(std::string_view raw, bool regular) {
+  std::string text;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
+      text += '\n';
+      ++i;
+    } else if (raw[i] == '\x1a' && (!regular || i + 1 == raw.size())) {
+      break;
+    } else {
+      text += raw[i];
+    }
+  }
+  return text;
+}
+
+std::string escaped(std::string_view bytes, std::size_t limit) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      text += static_cast<char>(c);
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", c);
+      text += code;
+    }
+  }
+  if (bytes.size() > limit) text += "...";
+  return text;
+}
+
+std::string describe_difference(std::string_view expected, std::string_view actual) {
+  std::size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+  return "first difference at byte " + std::to_string(at) + " (sizes " +
+         std::to_string(expected.size()) + " and " + std::to_string(actual.size()) +
+         ")\n  reference: " + escaped(expected) + "\n  reader:    " + escaped(actual);
+}
+
+LineReader::LineReader(std::string_view raw, const ReaderConfig& config)
+    : input_(text_mode(raw, config.regular)),
+      config_(config),
+      line_width_(config.chars_per_line - (config.line_numbers ? 6 : 0)) {}
+
+int LineReader::get() {
+  if (at_ >= input_.size()) return END;
+  return static_cast<unsigned char>(input_[at_++]);
+}
+
+int LineReader::peek(std::size_t ahead) const {
+  if (at_ + ahead >= input_.size()) return END;
+  return static_cast<unsigned char>(input_[at_ + ahead]);
+}
+
+std::string LineReader::text() const {
+  std::string line = prefix_;
+  for (const Item& item : items_) line += item.bytes;
+  return line;
+}
+
+std::size_t LineReader::stored() const {
+  std::size_t size = prefix_.size();
+  for (const Item& item : items_) size += item.bytes.size();
+  return size;
+}
+
+void LineReader::store(std::string bytes, int32_t columns) {
+  items_.push_back({std::move(bytes), columns});
+  columns_ += columns;
+}
+
+// A shift code directly after another one replaces it.
+void LineReader::store_shift(const char* code) {
+  if (!items_.empty() && items_.back().columns == 0) items_.pop_back();
+  store(code, 0);
+}
+
+bool LineReader::read_line(std::string& line) {
+  form_feed_line_ = false;
+  if (line_number_ > 9999) line_number_ -= 10000;
+  prefix_.clear();
+  if (config_.line_numbers) {
+    if (at_line_start_) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%04d: ", static_cast<int>(line_number_));
+      prefix_ = number;
+    } else {
+      prefix_ = "      ";
+    }
+  }
+  items_.clear();
+  columns_ = 0;
+  for (; tab_carry_ > 0; --tab_carry_) store(" ", 1);
+  at_line_start_ = false;
+
+  while (columns_ < line_width_) {
+    if (stored() >= kByteLimit) break;
+    const int c = get();
+    if (c == END) {
+      // Shift codes alone do not make a last line.
+      if (columns_ == 0) return false;
+      line = text();
+      return true;
+    }
+    if (c == '\n') {
+      ++line_number_;
+      at_line_start_ = true;
+      line = text();
+      return true;
+    }
+    if (c == '\f') {
+      at_line_start_ = true;
+      if (!items_.empty()) {
+        --at_;  // the form feed opens the next call
+        line = text();
+        return true;
+      }
+      line = prefix_ + "\f";
+      form_feed_line_ = true;
+      if (peek(0) == '\n') {
+        get();
+        ++line_number_;
+      }
+      return true;
+    }
+    if (c == '\t') {
+      do {
+        store(" ", 1);
+      } while (columns_ % config_.tab_width != 0 && columns_ < line_width_);
+      if (columns_ % config_.tab_width != 0) {
+        tab_carry_ = config_.tab_width - columns_ % config_.tab_width;
+      }
+      continue;
+    }
+    if (c == '\b') {
+      // The last character goes whole; a shift code and the line's start stop it.
+      if (!items_.empty() && items_.back().columns > 0) {
+        columns_ -= items_.back().columns;
+        items_.pop_back();
+      }
+      continue;
+    }
+
+    int32_t width = 0;  // 0: one byte; 1 or 2: a pair of that many columns
+    switch (config_.code) {
+      case encoding::KanjiCode::SJIS:
+        if (between(c, 0x81, 0x9F) || between(c, 0xE0, 0xFC)) width = 2;
+        break;
+      case encoding::KanjiCode::EUC:
+        if (c == 0x8E) width = 1;
+        if (between(c, 0x90, 0x9F) || between(c, 0xA1, 0xFE)) width = 2;
+        break;
+      case encoding::KanjiCode::JIS:
+        if (c == 0x1B && peek(0) == '$' && (peek(1) == '@' || peek(1) == 'B')) {
+          at_ += 2;
+          kanji_in_ = true;
+          store_shift("\x1bn");
+          continue;
+        }
+        if (c == 0x1B && peek(0) == '(' && (peek(1) == 'B' || peek(1) == 'H' || peek(1) == 'J')) {
+          at_ += 2;
+          kanji_in_ = false;
+          store_shift("\x0f");
+          continue;
+        }
+        if (kanji_in_) width = 2;
+        break;
+    }
+    if (width == 0) {
+      store(std::string(1, static_cast<char>(c)), 1);
+      continue;
+    }
+    if (columns_ + width > line_width_) {
+      --at_;  // the pair opens the continuation line
+      line = text();
+      return true;
+    }
+    const int trail = get();
+    if (trail == END) {
+      // A lead byte with nothing after it is dropped.
+      if (columns_ == 0) return false;
+      line = text();
+      return true;
+    }
+    store({static_cast<char>(c), static_cast<char>(trail)}, width);
+  }
+
+  // A full line, or one that reached the byte limit: a line feed right after it belongs to it,
+  // and owed tab spaces go only to a continuation of the same source line.
+  line = text();
+  const int next = peek(0);
+  if (next == '\n') {
+    get();
+    ++line_number_;
+    at_line_start_ = true;
+  }
+  if (next == '\n' || next == '\f' || next == END) tab_carry_ = 0;
+  return true;
+}
+
+}  // namespace reference
