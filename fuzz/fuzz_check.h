@@ -8,24 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "reference/escaped.h"
+
 namespace fuzz {
 
-// Bytes as C escapes, cut to `limit` bytes, for failure messages.
-inline std::string escaped(std::string_view bytes, std::size_t limit = 400) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      text += static_cast<char>(c);
-    } else {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02X", c);
-      text += code;
-    }
-  }
-  if (bytes.size() > limit) text += "...";
-  return text;
-}
+using reference::escaped;
 
 [[noreturn]] inline void fail(const char* file, int line, const char* condition,
                               const std::string& detail) {

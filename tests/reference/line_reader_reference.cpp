@@ -30,22 +30,6 @@ std::string text_mode(std::string_view raw, bool regular) {
   return text;
 }
 
-std::string escaped(std::string_view bytes, std::size_t limit) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      text += static_cast<char>(c);
-    } else {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02X", c);
-      text += code;
-    }
-  }
-  if (bytes.size() > limit) text += "...";
-  return text;
-}
-
 std::string describe_difference(std::string_view expected, std::string_view actual) {
   std::size_t at = 0;
   while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;

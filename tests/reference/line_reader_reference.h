@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "encoding/kanji.h"
+#include "reference/escaped.h"
 
 namespace reference {
 
@@ -26,9 +27,6 @@ struct ReaderConfig {
 // What the input stream delivers in text mode for the bytes `raw`: CR LF as LF; on a disk file a
 // final Ctrl-Z is dropped, on a pipe the first Ctrl-Z ends the input.
 std::string text_mode(std::string_view raw, bool regular);
-
-// Bytes as C escapes, cut to `limit` bytes, for failure messages.
-std::string escaped(std::string_view bytes, std::size_t limit = 400);
 
 // Where two printed lines first differ, and both lines, for failure messages.
 std::string describe_difference(std::string_view expected, std::string_view actual);
