@@ -71,8 +71,9 @@ class Driver {
   void print(std::optional<std::string_view> file_name) {
     fix_title(file_name);
     normalise_settings(settings_);
-    print_file(plan_job(settings_, date_stamp_), input_, out_);
+    const JobReport report = print_file(plan_job(settings_, date_stamp_), input_, out_);
     input_.close();  // a descriptor the stream did not open stays open
+    messages_.printed(report);
   }
 
   bool file_job(std::string_view name) {

@@ -71,6 +71,16 @@ void StandardMessages::printing(std::string_view name) {
   err_.write(message);
 }
 
+void StandardMessages::printed(const JobReport& report) {
+  if (report.geta_marks == 0) return;
+  char text[128];
+  std::snprintf(text, sizeof text,
+                "\n    Characters printed as geta marks (no printable form): %lld%s",
+                static_cast<long long>(report.geta_marks),
+                report.input_looks_utf8 ? " (the input looks like UTF-8: use -ku)" : "");
+  err_.write(text);
+}
+
 void StandardMessages::done() { err_.write("\n\n    done.\n"); }
 
 void StandardMessages::usage(const JobSettings& settings) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "job/print_file.h"
 #include "job/settings.h"
 #include "lips/sink.h"
 
@@ -19,6 +20,7 @@ class Messages {
 
   virtual void start() {}                       // the run begins
   virtual void printing(std::string_view) {}    // a job begins: its file name, or "stdin"
+  virtual void printed(const JobReport&) {}     // a job ended
   virtual void done() {}                        // every job printed
   // The usage text with the current tab, page and copy values.
   virtual void usage(const JobSettings& settings) = 0;
@@ -39,6 +41,7 @@ class StandardMessages final : public Messages {
   using Messages::Messages;
   void start() override;
   void printing(std::string_view name) override;
+  void printed(const JobReport& report) override;
   void done() override;
   void usage(const JobSettings& settings) override;
 };

@@ -41,15 +41,17 @@ JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
   return plan;
 }
 
-void print_file(const JobPlan& plan, input::InputStream& input, lips::PrinterStream& out) {
+JobReport print_file(const JobPlan& plan, input::InputStream& input, lips::PrinterStream& out) {
+  JobReport report;
   lips::setup_printer(plan.printer, out);
   page::PageWriter pages(out, plan.pages);
   if (plan.dump) {
     dump::paginate_dump(input, pages, plan.code);
   } else {
-    text::paginate_text(input, pages, plan.reader);
+    report.geta_marks = text::paginate_text(input, pages, plan.reader);
   }
   out.end_job();
+  return report;
 }
 
 }  // namespace job

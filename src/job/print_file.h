@@ -23,10 +23,17 @@ struct JobPlan {
   input::InputStream::Mode input_mode = input::InputStream::Mode::TEXT;
 };
 
+// What a job met on its way, for the messages.
+struct JobReport {
+  int64_t geta_marks = 0;         // characters the line reader stored as geta marks
+  bool input_looks_utf8 = false;  // the input's start is valid UTF-8 with a byte of 0x80 or above
+  bool read_failed = false;       // the input ended on a read error
+};
+
 // The plan of a job for settings already normalised and a title already fixed.
 JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp);
 
 // Prints the whole of `input` as one job: set-up, pages, end of job.
-void print_file(const JobPlan& plan, input::InputStream& input, lips::PrinterStream& out);
+JobReport print_file(const JobPlan& plan, input::InputStream& input, lips::PrinterStream& out);
 
 }  // namespace job

@@ -35,6 +35,8 @@ class LineReader {
   bool read_line();
 
   int32_t line_number() const { return line_number_; }
+  // Characters stored as geta marks so far, each counted once when stored.
+  int64_t geta_marks() const { return geta_marks_; }
   // JIS: whether the input stands inside a kanji run.
   bool kanji_in() const { return kanji_in_; }
 
@@ -74,6 +76,7 @@ class LineReader {
   std::size_t text_start_ = 0;  // 0, or 6 with line numbers
   int32_t line_width_ = 0;      // columns for the text
   int32_t line_number_ = 1;
+  int64_t geta_marks_ = 0;
   bool at_line_start_ = true;
   int32_t tab_carry_ = 0;       // spaces a tab still owes to the continuation line
   bool plain_[2][256] = {};       // [JIS kanji run][byte]: a plain one-column character

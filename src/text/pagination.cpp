@@ -2,7 +2,8 @@
 
 namespace text {
 
-void paginate_text(input::InputStream& input, page::PageWriter& pages, ReaderSettings settings) {
+int64_t paginate_text(input::InputStream& input, page::PageWriter& pages,
+                      ReaderSettings settings) {
   settings.chars_per_line = pages.geometry().chars_per_line;
   page::LineBuffer line;
   LineReader reader(input, line, settings);
@@ -27,6 +28,7 @@ void paginate_text(input::InputStream& input, page::PageWriter& pages, ReaderSet
     }
   }
   pages.finish_last_page(page, line_index > 0);
+  return reader.geta_marks();
 }
 
 }  // namespace text
