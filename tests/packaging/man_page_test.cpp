@@ -40,7 +40,8 @@ std::vector<UsageOption> usage_options(const std::string& usage) {
     UsageOption option;
     option.line = line;
     option.letter = match[1].str()[0];
-    const std::string name = "-" + match[1].str();
+    std::string name = "-";  // appended, not concatenated: GCC 12 warns falsely at -O3 otherwise
+    name += match[1].str();
     const std::string values = match[2].str();
     if (values.size() > 2 && values.front() == '[' && values.back() == ']') {
       for (char value : values.substr(1, values.size() - 2)) option.forms.push_back(name + value);

@@ -1,15 +1,16 @@
 # The manual, the install step and the Debian package, checked from the outside with the tools a
 # user has: groff or man, cmake --install, cpack and dpkg-deb. A test whose tool is missing is
-# reported as skipped.
+# reported as skipped: skip_main.cpp exits 77 when tests skipped and none failed.
 find_program(FOLIOSET_GROFF groff)
 find_program(FOLIOSET_MAN man)
 find_program(FOLIOSET_DPKG_DEB dpkg-deb)
 
 set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 add_executable(packaging ${packaging_dir}/man_page_test.cpp ${packaging_dir}/install_test.cpp
-                         ${packaging_dir}/tools.cpp)
+                         ${packaging_dir}/tools.cpp
+                         ${PROJECT_SOURCE_DIR}/tests/support/skip_main.cpp)
 target_include_directories(packaging PRIVATE ${packaging_dir})
-target_link_libraries(packaging PRIVATE folioset_test_support GTest::gtest_main)
+target_link_libraries(packaging PRIVATE folioset_test_support)
 # An empty path stands for a tool that is not on this machine.
 foreach(tool FOLIOSET_GROFF FOLIOSET_MAN FOLIOSET_DPKG_DEB)
   if(${tool})
@@ -41,4 +42,4 @@ add_test(NAME packaging_man_page COMMAND packaging --gtest_filter=ManPage.*)
 add_test(NAME packaging_install COMMAND packaging --gtest_filter=Install.*)
 add_test(NAME packaging_deb COMMAND packaging --gtest_filter=DebianPackage.*)
 set_tests_properties(packaging_man_page packaging_install packaging_deb PROPERTIES
-  SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" TIMEOUT 120)
+  SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -1,6 +1,7 @@
 # folioset-view: the printer model with its parser and listing, which needs no graphics, and the
 # program itself, whose PDF, PNG and SVG files are read back (the PDF's text by poppler's
-# pdftotext, reported as skipped where it is missing).
+# pdftotext, reported as skipped where it is missing: skip_main.cpp exits 77 when tests skipped
+# and none failed).
 set(viewer_tests ${CMAKE_CURRENT_LIST_DIR})
 
 if(TARGET folioset_lips)
@@ -21,10 +22,10 @@ if(TARGET folioset-view)
     set(FOLIOSET_PDFTOTEXT "")
   endif()
   add_executable(viewer_program ${viewer_tests}/program_test.cpp ${viewer_tests}/render_test.cpp
-                                ${viewer_tests}/sample_jobs.cpp)
+                                ${viewer_tests}/sample_jobs.cpp
+                                ${PROJECT_SOURCE_DIR}/tests/support/skip_main.cpp)
   target_include_directories(viewer_program PRIVATE ${viewer_tests})
-  target_link_libraries(viewer_program PRIVATE folioset_render folioset_test_support
-                                               GTest::gtest_main)
+  target_link_libraries(viewer_program PRIVATE folioset_render folioset_test_support)
   target_compile_definitions(viewer_program PRIVATE
     FOLIOSET_BIN="$<TARGET_FILE:folioset>"
     VIEWER_BIN="$<TARGET_FILE:folioset-view>"
@@ -36,5 +37,5 @@ if(TARGET folioset-view)
   # through none of them are ours.
   set_tests_properties(viewer_program PROPERTIES
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${viewer_tests}/lsan.supp:print_suppressions=0"
-    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    SKIP_RETURN_CODE 77)
 endif()

@@ -61,7 +61,9 @@ std::string listing_line(const Command& command, const Note& note) {
     form = hex(command.bytes);
     meaning = "unknown: " + note.meaning;
     if (command.kind != CommandKind::MALFORMED && command.kind != CommandKind::TEXT) {
-      meaning += " " + command_form(command);
+      // Two appends: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + a temporary string.
+      meaning += ' ';
+      meaning += command_form(command);
     }
   } else {
     form = command_form(command);

@@ -72,6 +72,14 @@ std::string at(Point p) {
   return "y=" + std::to_string(p.y) + " x=" + std::to_string(p.x);
 }
 
+// "G0" to "G3". Appended, not written "G" + std::to_string(set): GCC 12 at -O3 warns falsely
+// (-Wrestrict) on a short literal put in front of a temporary string.
+std::string set_name(int set) {
+  std::string name = "G";
+  name += std::to_string(set);
+  return name;
+}
+
 std::string millimetres(double units) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f mm", units / 100);
@@ -187,7 +195,7 @@ const Font& Printer::font_of(int set) const {
 }
 
 std::string Printer::set_description(int set) const {
-  std::string text = "G" + std::to_string(set);
+  std::string text = set_name(set);
   if (s_.sets[set]) return text + " (" + repertoire_name(s_.sets[set]->repertoire) + " font)";
   return text + " (no font)";
 }
@@ -368,7 +376,7 @@ Note Printer::escape(const Command& command) {
 
 Note Printer::font_size(const Command& command) {
   const Params params = parse_params(command.params);
-  const std::string set = "G" + std::to_string(s_.invoked);
+  const std::string set = set_name(s_.invoked);
   if (!s_.sets[s_.invoked]) return {false, "character size for " + set + ", which has no font"};
   Font& font = *s_.sets[s_.invoked];
   if (command.final_byte == 'K' && params.private_marker && has_values(params, 1) &&
@@ -535,7 +543,7 @@ Note Printer::assign_font(std::string_view text) {
     font.cell_width = 127;
   }
   s_.sets[s_.invoked] = font;
-  std::string meaning = "G" + std::to_string(s_.invoked) + " font " + font.name + ": " +
+  std::string meaning = set_name(s_.invoked) + " font " + font.name + ": " +
                         repertoire_name(font.repertoire) + ", " + size;
   if (size != "scalable") {
     const int cells = font.repertoire == Repertoire::KANJI ? 2 : 1;
