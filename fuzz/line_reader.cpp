@@ -1,6 +1,8 @@
 // Fuzz target: the line reader under every kanji code, tab width, line width, numbering setting
 // and kind of input (disk file or pipe), compared line by line with the reference line reader of
-// tests/reference (reference::compare_line_reader lists what it checks).
+// tests/reference (reference::compare_line_reader lists what it checks, among them that no
+// printed line holds a control byte other than the shift codes of JIS escapes and the FF of a
+// form-feed line).
 //
 // Input: four setting bytes, then the text.
 //   byte 0: kanji code (value % 3), bit 2 line numbers, bit 3 a second job: a fresh reader over

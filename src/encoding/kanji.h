@@ -32,6 +32,28 @@ constexpr bool sjis_trail_valid(unsigned char c) { return c >= 0x40 && c <= 0xFC
 
 constexpr bool euc_trail_valid(unsigned char c) { return c >= 0xA0 && c <= 0xFE; }
 
+// A byte of a JIS pair inside a kanji run.
+constexpr bool jis_pair_byte(unsigned char c) { return c >= 0x21 && c <= 0x7E; }
+
+// A control byte: below 0x20, or DEL.
+constexpr bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The geta mark, the customary stand-in for a character that has no printable form, two columns
+// wide: its two bytes in each code (in JIS, inside a kanji run).
+struct GetaMark {
+  unsigned char bytes[2];
+};
+constexpr GetaMark geta_mark(KanjiCode code) {
+  switch (code) {
+    case KanjiCode::EUC:
+      return {{0xA2, 0xAE}};
+    case KanjiCode::JIS:
+      return {{0x22, 0x2E}};
+    default:
+      return {{0x81, 0xAC}};
+  }
+}
+
 // The class of a byte outside JIS: the code's own classifier (SJIS or EUC).
 constexpr ByteClass classify_byte(KanjiCode code, unsigned char c) {
   return code == KanjiCode::EUC ? classify_euc(c) : classify_sjis(c);

@@ -9,12 +9,12 @@ ByteClass title_shift_escape(std::string_view text, std::size_t i) {
   return jis_escape(text[i + 1], text[i + 2]);
 }
 
-}  // namespace
-
-Title measure_title(std::string_view text, KanjiCode code, bool split_at_slash) {
-  Title title{text, 0};
+// Where the title of a file name starts: after the last '/' that is a character by itself. A
+// lead byte takes whatever follows it here, as it always has for finding the name.
+std::size_t title_start(std::string_view text, KanjiCode code) {
   const bool jis = code == KanjiCode::JIS;
-  bool kanji = false;  // the title's own JIS shift state
+  bool kanji = false;  // the name's own JIS shift state
+  std::size_t start = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -29,21 +29,53 @@ Title measure_title(std::string_view text, KanjiCode code, bool split_at_slash) 
     } else {
       kind = classify_byte(code, c);
     }
-    if (kind == SINGLE) {
-      if (split_at_slash && c == '/') {
-        title.text = text.substr(i + 1);
-        title.width = 0;
-      } else {
-        ++title.width;
-      }
-      ++i;
-    } else if (i + 1 >= text.size()) {
-      ++title.width;  // a lead byte with no second byte
-      ++i;
-    } else {
-      title.width += char_width(kind);
+    if (kind != SINGLE) {
       i += 2;
+      continue;
     }
+    if (c == '/') start = i + 1;
+    ++i;
+  }
+  return start;
+}
+
+}  // namespace
+
+TitleUnit read_title_unit(std::string_view text, std::size_t at, KanjiCode code, bool kanji) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  const bool has_next = at + 1 < text.size();
+  const auto next = has_next ? static_cast<unsigned char>(text[at + 1]) : 0;
+  if (code == KanjiCode::JIS) {
+    if (const ByteClass shift = title_shift_escape(text, at); shift != SINGLE) {
+      return {shift == KANJI_IN ? TitlePiece::KANJI_IN : TitlePiece::KANJI_OUT, 3, 0};
+    }
+    if (kanji) {
+      // Inside a run a pair is two bytes of 0x21 to 0x7E; '^' would print as a kanji there.
+      if (c == ' ') return {TitlePiece::CHARACTER, 1, 1};
+      if (jis_pair_byte(c) && has_next && jis_pair_byte(next)) {
+        return {TitlePiece::CHARACTER, 2, 2};
+      }
+      return {TitlePiece::GETA, 1, 2};
+    }
+  }
+  if (is_control(c)) return {TitlePiece::CARET, 1, 2};
+  const ByteClass kind = code == KanjiCode::JIS ? SINGLE : classify_byte(code, c);
+  if (kind == SINGLE) return {TitlePiece::CHARACTER, 1, 1};
+  const bool valid =
+      has_next && (code == KanjiCode::EUC ? euc_trail_valid(next) : sjis_trail_valid(next));
+  if (!valid) return {TitlePiece::GETA, 1, 2};  // the byte after the lead is read again
+  return {TitlePiece::CHARACTER, 2, char_width(kind)};
+}
+
+Title measure_title(std::string_view text, KanjiCode code, bool split_at_slash) {
+  Title title{split_at_slash ? text.substr(title_start(text, code)) : text, 0};
+  bool kanji = false;
+  for (std::size_t i = 0; i < title.text.size();) {
+    const TitleUnit unit = read_title_unit(title.text, i, code, kanji);
+    if (unit.piece == TitlePiece::KANJI_IN) kanji = true;
+    if (unit.piece == TitlePiece::KANJI_OUT) kanji = false;
+    title.width += unit.width;
+    i += static_cast<std::size_t>(unit.size);
   }
   return title;
 }

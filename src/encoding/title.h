@@ -1,6 +1,8 @@
-// Footer titles: where a title starts and how many columns it takes in the input's code.
+// Footer titles: where a title starts, how it reads in the input's code, and how many columns
+// it takes once every byte has a printable form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -13,8 +15,28 @@ struct Title {
   int32_t width = 0;      // half-width columns
 };
 
-// The title made of `text` and its display width; with split_at_slash, the title starts after
-// the last dividing '/' (one that is a character by itself, not part of a pair or kanji run).
+// What a piece of a title prints as, by the rules that text follows.
+enum class TitlePiece : int {
+  CHARACTER,  // its own bytes: one byte, or a pair whose second byte is valid
+  CARET,      // a control byte, shown as '^' and the byte XOR 0x40
+  GETA,       // the geta mark: a pair cut short or not valid, or a control byte in a kanji run
+  KANJI_IN,   // JIS: ESC $ @ or ESC $ B
+  KANJI_OUT,  // JIS: ESC ( B, ESC ( H or ESC ( J
+};
+
+struct TitleUnit {
+  TitlePiece piece = TitlePiece::CHARACTER;
+  int32_t size = 1;   // bytes of the title it takes
+  int32_t width = 1;  // half-width columns it prints in; 0 for a shift
+};
+
+// The piece of a title in `code` that starts at text[at]; `kanji` tells whether a JIS kanji run
+// stands open there. A JIS escape counts only when all three of its bytes lie in the text.
+TitleUnit read_title_unit(std::string_view text, std::size_t at, KanjiCode code, bool kanji);
+
+// The title made of `text` and the width of its printable form; with split_at_slash, the title
+// starts after the last dividing '/' (one that is a character by itself, not part of a pair or
+// kanji run, a lead byte taking whatever follows it).
 Title measure_title(std::string_view text, KanjiCode code, bool split_at_slash);
 
 }  // namespace encoding

@@ -1,5 +1,6 @@
 #include "input/stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +8,7 @@
 
 namespace input {
 
-InputStream::InputStream() : buffer_(std::make_unique<unsigned char[]>(kBufferSize)) {}
+InputStream::InputStream() : buffer_(std::make_unique<unsigned char[]>(kLookAheadSize)) {}
 
 InputStream::~InputStream() { close(); }
 
@@ -17,7 +18,10 @@ void InputStream::reset(Mode mode, bool regular) {
   raw_ = mode == Mode::RAW;
   regular_ = regular;
   at_end_ = false;
-  memory_pending_ = false;
+  failed_ = false;
+  end_pending_ = false;
+  error_pending_ = false;
+  memory_input_ = false;
 }
 
 bool InputStream::open_file(const char* path, Mode mode) {
@@ -38,37 +42,86 @@ bool InputStream::open_file(const char* path, Mode mode) {
 void InputStream::attach_fd(int fd, Mode mode) {
   close();
   struct stat info;
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  fd_ = fd;
+  const bool known = ::fstat(fd, &info) == 0;
+  // A directory reads as an empty input rather than failing its first read.
+  fd_ = known && S_ISDIR(info.st_mode) ? -1 : fd;
   owns_fd_ = false;
-  reset(mode, regular);
+  reset(mode, known && S_ISREG(info.st_mode));
 }
 
 void InputStream::attach_memory(std::string_view data, bool regular, Mode mode) {
   close();
   reset(mode, regular);
   memory_ = data;
-  memory_pending_ = true;
+  memory_read_ = 0;
+  memory_fail_at_ = std::string_view::npos;
+  memory_input_ = true;
 }
 
 void InputStream::close() {
   if (owns_fd_) ::close(fd_);
   fd_ = -1;
   owns_fd_ = false;
-  memory_pending_ = false;
+  memory_input_ = false;
   begin_ = pos_ = end_ = buffer_.get();
   pushed_count_ = 0;
   at_end_ = true;
 }
 
+// Memory input is read in place, a block at a time.
+bool InputStream::refill_memory() {
+  const std::size_t readable = std::min(memory_.size(), memory_fail_at_);
+  if (memory_read_ == readable) {
+    failed_ = readable < memory_.size();
+    return false;
+  }
+  const std::size_t size = std::min(readable - memory_read_, kBufferSize);
+  begin_ = pos_ = reinterpret_cast<const unsigned char*>(memory_.data()) + memory_read_;
+  end_ = pos_ + size;
+  memory_read_ += size;
+  return true;
+}
+
+std::span<const unsigned char> InputStream::look_ahead(std::size_t size) {
+  const bool at_start = pushed_count_ == 0 && pos_ == begin_ && !at_end_ &&
+                        (memory_input_ ? memory_read_ == 0 : begin_ == buffer_.get());
+  size = std::min(size + 1, kLookAheadSize);
+  if (at_start && memory_input_) {
+    // Memory is read in place: the first block is made as long as asked.
+    const std::size_t readable = std::min(memory_.size(), memory_fail_at_);
+    const std::size_t taken = std::min(readable, size);
+    begin_ = pos_ = reinterpret_cast<const unsigned char*>(memory_.data());
+    end_ = pos_ + taken;
+    memory_read_ = taken;
+    end_pending_ = taken == memory_.size();
+  } else if (at_start && fd_ >= 0 && !(stop_ && stop_())) {
+    unsigned char* const start = buffer_.get();
+    auto filled = static_cast<std::size_t>(end_ - start);
+    while (filled < size && !end_pending_) {
+      const ssize_t n = ::read(fd_, start + filled, kLookAheadSize - filled);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        end_pending_ = true;
+        error_pending_ = n < 0;
+        break;
+      }
+      filled += static_cast<std::size_t>(n);
+    }
+    begin_ = pos_ = start;
+    end_ = start + filled;
+  }
+  return {pos_, end_};
+}
+
 bool InputStream::refill() {
   if (at_end_) return false;
-  if (memory_pending_) {
-    // Memory input is read in place, in one piece.
-    memory_pending_ = false;
-    begin_ = pos_ = reinterpret_cast<const unsigned char*>(memory_.data());
-    end_ = pos_ + memory_.size();
-    if (pos_ < end_) return true;
+  if (end_pending_) {
+    // Reading ahead already met the end or a read error.
+    failed_ = error_pending_ || (memory_input_ && memory_read_ < memory_.size());
+  } else if (stop_ && stop_()) {
+    // Stopped from outside: the input ends here, which is not a read error.
+  } else if (memory_input_) {
+    if (refill_memory()) return true;
   } else if (fd_ >= 0) {
     ssize_t n;
     do {
@@ -79,8 +132,9 @@ bool InputStream::refill() {
       end_ = pos_ + n;
       return true;
     }
+    failed_ = n < 0;
   }
-  // The end of the input, or a read error, which ends it the same way.
+  // The end of the input, a read error or a stop: no more bytes come.
   at_end_ = true;
   begin_ = pos_ = end_ = buffer_.get();
   return false;

@@ -1,11 +1,14 @@
 // The input of the job in progress: a buffered byte reader with push-back and the text-mode
-// translation (CR LF read as LF, Ctrl-Z handling), or raw bytes for hex dumps.
+// translation (CR LF read as LF, Ctrl-Z handling), or raw bytes for hex dumps. A read error ends
+// the input as its end does, and is remembered.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace input {
 
@@ -13,6 +16,8 @@ class InputStream {
  public:
   static constexpr int END = -1;  // the end-of-input marker
   static constexpr std::size_t kBufferSize = 64 * 1024;
+  // The most that look_ahead buffers.
+  static constexpr std::size_t kLookAheadSize = 2 * kBufferSize + 64;
   static constexpr int kPushBackDepth = 4;
 
   enum class Mode {
@@ -29,10 +34,29 @@ class InputStream {
   bool open_file(const char* path, Mode mode);
   // Reads a descriptor that stays open (standard input); a regular file counts as a disk file.
   void attach_fd(int fd, Mode mode);
-  // Reads bytes held in memory, as a disk file when `regular`, else as a pipe.
+  // Reads bytes held in memory, as a disk file when `regular`, else as a pipe. They are read in
+  // blocks of kBufferSize, as a file is.
   void attach_memory(std::string_view data, bool regular, Mode mode);
+  // For tests: the memory input attached last fails to read once `count` of its bytes have been
+  // read, as a device with a bad block would. No failure when the data ends first.
+  void fail_memory_read_after(std::size_t count) { memory_fail_at_ = count; }
   // Closes a file opened by open_file; the stream then reads nothing.
   void close();
+
+  // Whether the input ended on a read error; cleared when another input is opened or attached.
+  bool failed() const { return failed_; }
+  // Asked before each block is read: once it returns true the input ends there, as at its end
+  // and not as a failure, so that a job whose output is lost reads no further.
+  void stop_reading_when(std::function<bool()> stop) { stop_ = std::move(stop); }
+
+  // At the start of an input, before anything is taken: reads ahead until more than `size` raw
+  // bytes are buffered (at most kLookAheadSize) or the input ends, and returns the raw bytes
+  // buffered. Nothing is lost: they are read as usual afterwards. Later calls return what is
+  // buffered.
+  std::span<const unsigned char> look_ahead(std::size_t size);
+  // Whether the input ended (or failed) while reading ahead: no byte follows the buffered ones.
+  bool ended_in_look_ahead() const { return end_pending_; }
+  bool regular() const { return regular_; }
 
   // The next byte 0-255, or END. Once END has been met it is met again.
   int get() {
@@ -74,6 +98,7 @@ class InputStream {
   static constexpr unsigned char kCtrlZ = 0x1A;
 
   void reset(Mode mode, bool regular);
+  bool refill_memory();
   bool refill();
   int get_slow();
 
@@ -86,7 +111,13 @@ class InputStream {
   int fd_ = -1;
   bool owns_fd_ = false;
   std::string_view memory_;
-  bool memory_pending_ = false;
+  std::size_t memory_read_ = 0;                          // bytes of memory_ handed out so far
+  std::size_t memory_fail_at_ = std::string_view::npos;  // bytes before a read error, for tests
+  bool memory_input_ = false;
+  std::function<bool()> stop_;
+  bool failed_ = false;
+  bool end_pending_ = false;    // reading ahead met the end: the next refill ends the input
+  bool error_pending_ = false;  // reading ahead met a read error: so does the next refill
   bool raw_ = false;
   bool regular_ = false;
   bool at_end_ = true;

@@ -11,6 +11,10 @@
 namespace job {
 namespace {
 
+// Exit statuses of a run.
+constexpr int kCantOpenOrRead = 2;
+constexpr int kCantWrite = 3;
+
 struct RunEnd {
   int status = 0;
   bool finished = false;  // every argument was taken; false after -h or an error
@@ -19,7 +23,10 @@ struct RunEnd {
 class Driver {
  public:
   Driver(Messages& messages, RunIO& io, lips::PrinterStream& out, std::string_view date_stamp)
-      : messages_(messages), io_(io), out_(out), date_stamp_(date_stamp) {}
+      : messages_(messages), io_(io), out_(out), date_stamp_(date_stamp) {
+    // Output that cannot be written ends the reading of the input too.
+    input_.stop_reading_when([this] { return out_.failed(); });
+  }
 
   RunEnd run(std::span<const std::string_view> args) {
     messages_.start();
@@ -38,10 +45,14 @@ class Driver {
         i = result.last;
       } else {
         ++files_named;
-        if (!file_job(args[i])) return {2, false};
+        const int status = file_job(args[i]);
+        if (status != 0) return {status, false};
       }
     }
-    if (files_named == 0) stdin_job();
+    if (files_named == 0) {
+      const int status = stdin_job();
+      if (status != 0) return {status, false};
+    }
     return {0, true};
   }
 
@@ -57,8 +68,8 @@ class Driver {
     return input_.open_file(path.c_str(), mode);
   }
 
-  // A -t title is measured at the first job after it, in that job's code, and kept; without
-  // one, each file's title is its name after the last '/'.
+  // Without a -t title, each file's title is its name after the last '/'. The page writer makes
+  // the printer's form of the title in each job's own code and places the footer by its width.
   void fix_title(std::optional<std::string_view> file_name) {
     if (file_name && !settings_.title_given) {
       settings_.title = encoding::measure_title(*file_name, settings_.kanji_code, true);
@@ -67,33 +78,41 @@ class Driver {
     }
   }
 
-  // The title is fixed before set-up normalises the settings.
-  void print(std::optional<std::string_view> file_name) {
+  // Prints the input attached, and returns the run's status so far. The title is fixed before
+  // set-up normalises the settings. A job that met a read error is still complete, but ends the
+  // run; so does one whose output could not be written, which the flush shows before the next
+  // input is opened.
+  int print(std::optional<std::string_view> file_name) {
     fix_title(file_name);
     normalise_settings(settings_);
     const JobReport report = print_file(plan_job(settings_, date_stamp_), input_, out_);
     input_.close();  // a descriptor the stream did not open stays open
+    out_.flush();
     messages_.printed(report);
+    if (report.read_failed) {
+      messages_.cant_read(file_name.value_or("stdin"));
+      return kCantOpenOrRead;
+    }
+    return out_.failed() ? kCantWrite : 0;
   }
 
-  bool file_job(std::string_view name) {
+  int file_job(std::string_view name) {
     if (!open_input(name, input_mode())) {
       messages_.cant_open(name);
-      return false;
+      return kCantOpenOrRead;
     }
     messages_.printing(name);
-    print(name);
-    return true;
+    return print(name);
   }
 
-  void stdin_job() {
+  int stdin_job() {
     messages_.printing("stdin");
     if (io_.stdin_data) {
       input_.attach_memory(*io_.stdin_data, false, input_mode());
     } else {
       input_.attach_fd(io_.stdin_fd, input_mode());
     }
-    print(std::nullopt);
+    return print(std::nullopt);
   }
 
   input::InputStream::Mode input_mode() const {
@@ -116,13 +135,11 @@ int run(std::span<const std::string_view> args, Messages& messages, RunIO& io) {
   Driver driver(messages, io, out, date_stamp);
   const RunEnd end = driver.run(args);
   out.flush();
-  if (end.status != 0) return end.status;
-  if (out.failed()) {
-    messages.cant_write();
-    return 3;
-  }
-  if (end.finished) messages.done();
-  return 0;
+  // An error that ended the run keeps its status; otherwise lost output gives status 3.
+  const int status = end.status == 0 && out.failed() ? kCantWrite : end.status;
+  if (status == kCantWrite) messages.cant_write();
+  if (status == 0 && end.finished) messages.done();
+  return status;
 }
 
 int run(std::span<const std::string_view> args, Build build, RunIO& io) {

@@ -29,7 +29,8 @@ struct RunIO {
 };
 
 // Runs a whole command line (without the program name) and returns the exit status:
-// 0 done, 1 invalid option, 2 a file that cannot be opened, 3 standard output not writable.
+// 0 done, 1 invalid option, 2 a file that cannot be opened or read, 3 standard output not
+// writable.
 int run(std::span<const std::string_view> args, Messages& messages, RunIO& io);
 
 // The same with the messages of a build, written to io.err.

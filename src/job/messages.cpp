@@ -19,6 +19,13 @@ void Messages::cant_open(std::string_view name) {
   err_.write(message);
 }
 
+void Messages::cant_read(std::string_view name) {
+  std::string message = "\nCan't read ";
+  message.append(name);
+  message.append("\n");
+  err_.write(message);
+}
+
 void Messages::invalid_option(std::string_view argument) {
   std::string message = "\nInvalid option \"";
   message.append(argument);

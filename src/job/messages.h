@@ -26,6 +26,7 @@ class Messages {
   virtual void usage(const JobSettings& settings) = 0;
 
   void cant_open(std::string_view name);
+  void cant_read(std::string_view name);  // a job's input ended on a read error
   void invalid_option(std::string_view argument);
   void cant_write();
 

@@ -1,6 +1,7 @@
 #include "job/print_file.h"
 
 #include "dump/dump_page.h"
+#include "input/utf8_sniff.h"
 #include "text/pagination.h"
 
 namespace job {
@@ -30,6 +31,7 @@ JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
   plan.pages.end_page = settings.end_page;
   plan.pages.date_stamp = date_stamp;
   plan.pages.title = settings.title;
+  plan.pages.code = settings.kanji_code;  // the title is written in the code the printer reads
   plan.reader.code = settings.kanji_code;
   plan.reader.tab_width = settings.tab_width;
   plan.reader.line_numbers = settings.line_numbers;
@@ -48,9 +50,11 @@ JobReport print_file(const JobPlan& plan, input::InputStream& input, lips::Print
   if (plan.dump) {
     dump::paginate_dump(input, pages, plan.code);
   } else {
+    report.input_looks_utf8 = input::starts_like_utf8(input);
     report.geta_marks = text::paginate_text(input, pages, plan.reader);
   }
   out.end_job();
+  report.read_failed = input.failed();
   return report;
 }
 

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int32_t kDateInset = 200;    // 0.01 mm from the frame's left edge to the date
 constexpr int32_t kFooterInset = 200;  // 0.01 mm from the footer's end to the frame's right edge
+constexpr int32_t kDateColumns = 24;   // the date stamp without its line feed
+constexpr int32_t kFooterGap = 2;      // columns kept free between the date and the footer
 
 // The character set that the shift codes of a line leave invoked (SI: G0, SO: G1, ESC n: G2),
 // or `current` when it holds none.
@@ -35,7 +37,10 @@ int invoked_after(const LineBuffer& line, int current) {
 }  // namespace
 
 PageWriter::PageWriter(lips::PrinterStream& out, const PageSetup& setup)
-    : out_(out), setup_(setup), geometry_(page_geometry(setup.layout, setup.font)) {}
+    : out_(out),
+      setup_(setup),
+      geometry_(page_geometry(setup.layout, setup.font)),
+      title_(setup.title.text, setup.code) {}
 
 bool PageWriter::page_in_range(int32_t page) const {
   const int32_t columns = setup_.layout.columns;
@@ -62,8 +67,11 @@ void PageWriter::draw_footer(int32_t page) {
 
   char page_text[32];
   const int page_length = std::snprintf(page_text, sizeof page_text, "Page %d of ", page);
-  // The title is written whole, however long; its right end keeps its place.
-  const int64_t footer_width = int64_t{page_length} + setup_.title.width;
+  // The footer ends at a fixed place; the title is cut so that it starts clear of the date.
+  const int32_t room = (g.frame_width - kDateInset - kFooterInset) / g.char_pitch - kDateColumns -
+                       kFooterGap - page_length;
+  const TitleFit title = title_.fit(room);
+  const int64_t footer_width = int64_t{page_length} + title.width;
 
   out_.draw_box(origin, g.top_margin, origin + g.frame_width, g.top_margin + g.frame_height);
   const int32_t footer_offset = setup_.font == lips::FontSize::SMALL ? 300 : 400;
@@ -80,7 +88,9 @@ void PageWriter::draw_footer(int32_t page) {
   const int64_t x = int64_t{origin} + g.frame_width - g.char_pitch * footer_width - kFooterInset;
   out_.move_to(yf, static_cast<int32_t>(std::max<int64_t>(x, INT32_MIN)));
   out_.put_string(std::string_view(page_text, static_cast<std::size_t>(page_length)));
-  out_.put_string(setup_.title.text);
+  out_.put_string(title.kept);
+  if (title.close_kanji) out_.invoke_g0();
+  if (title.cut) out_.put_string("...");
   out_.put_csi("?25l");
   out_.put_csi("2m");
   out_.put_csi("24m");

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "encoding/kanji.h"
 #include "encoding/title.h"
 #include "lips/stream.h"
+#include "page/footer_title.h"
 #include "page/geometry.h"
 #include "page/line_buffer.h"
 
@@ -22,7 +24,9 @@ struct PageSetup {
   int32_t start_page = 1;       // first sheet printed, counted from 1
   int32_t end_page = 30000;     // last sheet printed, not below start_page
   std::string_view date_stamp;  // 24 characters and a line feed
-  encoding::Title title;        // the footer's title and its width
+  // The footer's title as the job names it; the writer makes its printer form from the text.
+  encoding::Title title;
+  encoding::KanjiCode code = encoding::KanjiCode::SJIS;  // the code the printer reads
 };
 
 class PageWriter {
@@ -44,7 +48,8 @@ class PageWriter {
   void draw_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     out_.draw_segment(x1, y1, x2, y2);
   }
-  // Draws the frame of `page`, the date and the right-aligned "Page N of TITLE" under it.
+  // Draws the frame of `page`, the date and the right-aligned "Page N of TITLE" under it, the
+  // title cut short with "..." where the whole would reach the date.
   void draw_footer(int32_t page);
   // Draws the sheet mark and ejects the sheet.
   void finish_sheet();
@@ -59,6 +64,7 @@ class PageWriter {
   lips::PrinterStream& out_;
   PageSetup setup_;
   PageGeometry geometry_;
+  FooterTitle title_;
   int invoked_set_ = 0;  // the character set the text left invoked: 0 (G0), 1 (SO) or 2 (ESC n)
 };
 

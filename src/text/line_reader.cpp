@@ -13,9 +13,6 @@ constexpr int kTab = 0x09;
 constexpr int kBackspace = 0x08;
 constexpr int kLineFeed = 0x0A;
 constexpr int kFormFeed = 0x0C;
-constexpr int kCarriageReturn = 0x0D;
-constexpr int kCtrlZ = 0x1A;
-constexpr int kEscape = 0x1B;
 constexpr std::size_t kPrefixSize = 6;  // "0001: "
 
 // One bit (the high bit of its byte) for each of the 8 bytes of `w` that is not printable ASCII
@@ -36,24 +33,29 @@ LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
   text_start_ = settings.line_numbers ? kPrefixSize : 0;
   line_width_ = settings.chars_per_line - static_cast<int32_t>(text_start_);
   // Per byte and per JIS shift state (index 1 inside a kanji run): whether the byte is a plain
-  // one-column character, or the lead of a pair and its width. Control bytes that the reader or
-  // the input's text-mode translation act on are neither, nor is a JIS escape, nor a byte that
-  // shifts the printer's character set (SI, SO, ESC): the byte-at-a-time path notes those.
+  // one-column character, the lead of a pair and its width, or a valid second byte. Control
+  // bytes are none of these (the reader acts on some, shows the others, and a JIS escape starts
+  // with one): the byte-at-a-time path takes them, and pairs whose second byte is not valid.
   const bool jis = settings.code == encoding::KanjiCode::JIS;
+  geta_ = encoding::geta_mark(settings.code);
   for (int state = 0; state < 2; ++state) {
     for (int c = 0; c < 256; ++c) {
-      const bool special = c == kTab || c == kBackspace || c == kLineFeed || c == kFormFeed ||
-                           c == kCarriageReturn || c == kCtrlZ || c == kEscape ||
-                           c == lips::SI || c == lips::SO;
+      const auto byte = static_cast<unsigned char>(c);
+      const bool control = encoding::is_control(byte);
       encoding::ByteClass kind = encoding::SINGLE;
-      if (jis) {
-        kind = state == 1 ? encoding::PAIR_WIDE : encoding::SINGLE;
-      } else {
-        kind = encoding::classify_byte(settings.code, static_cast<unsigned char>(c));
+      bool trail = false;
+      if (jis && state == 1) {
+        kind = encoding::jis_pair_byte(byte) ? encoding::PAIR_WIDE : encoding::SINGLE;
+        trail = encoding::jis_pair_byte(byte);
+      } else if (!jis) {
+        kind = encoding::classify_byte(settings.code, byte);
+        trail = settings.code == encoding::KanjiCode::EUC ? encoding::euc_trail_valid(byte)
+                                                          : encoding::sjis_trail_valid(byte);
       }
-      plain_[state][c] = !special && kind == encoding::SINGLE;
+      plain_[state][c] = !control && kind == encoding::SINGLE && !(jis && state == 1);
       pair_width_[state][c] =
-          special || kind == encoding::SINGLE ? 0 : static_cast<uint8_t>(encoding::char_width(kind));
+          kind == encoding::SINGLE ? 0 : static_cast<uint8_t>(encoding::char_width(kind));
+      trail_valid_[state][c] = trail;
     }
   }
 }
@@ -67,6 +69,7 @@ std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
   const int state = settings_.code == encoding::KanjiCode::JIS && kanji_in_ ? 1 : 0;
   const bool* plain = plain_[state];
   const uint8_t* pair_width = pair_width_[state];
+  const bool* trail_valid = trail_valid_[state];
   unsigned char* const line = line_.bytes;
   int32_t left = line_width_ - columns;
   std::size_t n = 0;
@@ -101,8 +104,8 @@ std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
       left -= static_cast<int32_t>(m);
       continue;
     }
-    // Pairs whose trail bytes are buffered and need no translation. While `safe` more pairs
-    // surely fit the buffer, the columns and the byte limit, those bounds go untested.
+    // Pairs whose valid second bytes are buffered. While `safe` more pairs surely fit the
+    // buffer, the columns and the byte limit, those bounds go untested.
     if (pair_width[c] == 0) break;
     std::size_t safe = std::min({(size - n) / 2, static_cast<std::size_t>(left) / 2,
                                  (kLineByteLimit - pos) / 2});
@@ -115,8 +118,8 @@ std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
       const unsigned char lead = p[n];
       const unsigned char trail = p[n + 1];
       const int32_t width = pair_width[lead];
-      // A control byte as trail (CR, Ctrl-Z, a shift) takes the byte-at-a-time path.
-      if (width == 0 || trail < 0x20) break;
+      // A second byte that is not valid takes the byte-at-a-time path, which shows a geta mark.
+      if (width == 0 || !trail_valid[trail]) break;
       line[pos] = lead;
       line[pos + 1] = trail;
       pos += 2;
@@ -141,6 +144,17 @@ void LineReader::store_shift(std::size_t& pos, const char* code, std::size_t siz
   pos += size;
   line_.may_shift = true;
   items_[item_count_++] = {static_cast<uint16_t>(pos), static_cast<uint8_t>(size), 0};
+}
+
+bool LineReader::store_two(std::size_t& pos, int32_t& columns, unsigned char first,
+                           unsigned char second, int32_t width) {
+  if (columns + width > line_width_) return false;
+  line_.bytes[pos] = first;
+  line_.bytes[pos + 1] = second;
+  pos += 2;
+  columns += width;
+  items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};
+  return true;
 }
 
 void LineReader::backspace(std::size_t& pos, int32_t& columns) {
@@ -239,31 +253,57 @@ bool LineReader::read_line() {
         const auto byte = static_cast<unsigned char>(c);
         const encoding::ByteClass kind = jis ? classify_jis(byte, kanji_in_, input)
                                              : encoding::classify_byte(settings.code, byte);
-        if (kind == encoding::SINGLE) {
-          note_shift(byte);
+        if (kind == encoding::KANJI_IN) {
+          store_shift(pos, "\x1bn", 2);
+          break;
+        }
+        if (kind == encoding::KANJI_OUT) {
+          store_shift(pos, "\x0f", 1);
+          break;
+        }
+        if (jis && kanji_in_ && byte == ' ') {
           line[pos++] = byte;
           ++columns;
-        } else if (kind == encoding::PAIR_NARROW || kind == encoding::PAIR_WIDE) {
-          const int32_t width = encoding::char_width(kind);
-          if (columns + width > line_width_) {
-            // The character opens the continuation line whole.
-            input.unget(c);
+          break;
+        }
+        if (jis && kanji_in_ ? !encoding::jis_pair_byte(byte)
+                             : kind == encoding::SINGLE && encoding::is_control(byte)) {
+          // A control byte never reaches the printer: caret notation, or inside a kanji run
+          // (where '^' would print as a kanji) a geta mark, as is a byte no pair begins with.
+          const bool geta = jis && kanji_in_;
+          const unsigned char first = geta ? geta_.bytes[0] : '^';
+          const unsigned char second = geta ? geta_.bytes[1] : byte ^ 0x40;
+          if (!store_two(pos, columns, first, second, 2)) {
+            input.unget(c);  // it opens the continuation line whole
             return finish(pos);
           }
-          const int trail = input.get();
-          // A lead byte with nothing after it is dropped; it would swallow a printer byte.
-          if (trail == input::InputStream::END) return end_at_input_end(pos, columns);
-          line[pos] = byte;
-          line[pos + 1] = static_cast<unsigned char>(trail);
-          note_shift(byte);
-          note_shift(line[pos + 1]);
-          pos += 2;
-          columns += width;
-          items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};
-        } else if (kind == encoding::KANJI_IN) {
-          store_shift(pos, "\x1bn", 2);
-        } else {
-          store_shift(pos, "\x0f", 1);
+          if (geta) ++geta_marks_;
+          break;
+        }
+        if (kind == encoding::SINGLE) {
+          line[pos++] = byte;
+          ++columns;
+          break;
+        }
+        // A pair needs a valid second byte; without one the lead shows as a geta mark and the
+        // byte after it is read again.
+        const int trail = input.get();
+        const bool valid =
+            trail != input::InputStream::END &&
+            trail_valid_[jis && kanji_in_ ? 1 : 0][static_cast<unsigned char>(trail)];
+        const bool stored =
+            valid ? store_two(pos, columns, byte, static_cast<unsigned char>(trail),
+                              encoding::char_width(kind))
+                  : store_two(pos, columns, geta_.bytes[0], geta_.bytes[1], 2);
+        if (!stored) {
+          // The character opens the continuation line whole.
+          input.unget(trail);
+          input.unget(c);
+          return finish(pos);
+        }
+        if (!valid) {
+          input.unget(trail);
+          ++geta_marks_;
         }
       }
     }

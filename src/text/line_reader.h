@@ -56,11 +56,10 @@ class LineReader {
 
   // Copies plain characters and pairs from the input's buffer; returns the bytes taken.
   std::size_t copy_run(std::size_t& pos, int32_t& columns);
-  // Notes a stored byte that shifts the printer's character set.
-  void note_shift(unsigned char c) {
-    if (c == lips::SI || c == lips::SO || c == lips::ESC) line_.may_shift = true;
-  }
   void store_shift(std::size_t& pos, const char* code, std::size_t size);
+  // Stores a two-byte item of `width` columns when it fits the line; false when it does not.
+  bool store_two(std::size_t& pos, int32_t& columns, unsigned char first, unsigned char second,
+                 int32_t width);
   void backspace(std::size_t& pos, int32_t& columns);
   bool end_at_input_end(std::size_t pos, int32_t columns);
   bool finish(std::size_t pos) {
@@ -81,6 +80,8 @@ class LineReader {
   int32_t tab_carry_ = 0;       // spaces a tab still owes to the continuation line
   bool plain_[2][256] = {};       // [JIS kanji run][byte]: a plain one-column character
   uint8_t pair_width_[2][256] = {};  // [JIS kanji run][byte]: columns of a pair it opens, or 0
+  bool trail_valid_[2][256] = {};    // [JIS kanji run][byte]: a valid second byte of a pair
+  encoding::GetaMark geta_{};        // the geta mark in the job's code
   Item items_[kLineByteLimit + 8] = {};
   std::size_t item_count_ = 0;
 };

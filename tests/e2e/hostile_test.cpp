@@ -1,7 +1,7 @@
 // Hostile input to the built programs, each case with the outcome it must have: a full output
-// device, names that are not readable files, a 50 MB line, a megabyte of shift escapes, random
-// bytes, huge titles, Japanese file names, numeric options at and past their bounds, and input
-// that ends in the middle of an escape or a two-byte character.
+// device (which ends the reading too), names that are not readable files, a 50 MB line, a megabyte
+// of shift escapes, random bytes, huge titles, Japanese file names, numeric options at and past
+// their bounds, and input that ends in the middle of an escape or a two-byte character.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -204,8 +206,10 @@ TEST_F(Hostile, FullOutputDeviceGivesStatusThreeAndOneMessage) {
   const Case cases[] = {
       {{"big.txt"}, false, "\n    Printing...    big.txt"},
       {{"-d2", "big.txt"}, false, "\n    Printing...    big.txt"},
-      {{"a.txt", "big.txt", "b.txt"}, false,
-       "\n    Printing...    a.txt\n    Printing...    big.txt\n    Printing...    b.txt"},
+      // Each job's output is written at its end, where the failure ends the run: later names
+      // are not even opened.
+      {{"a.txt", "big.txt", "b.txt"}, false, "\n    Printing...    a.txt"},
+      {{"big.txt", "missing.txt"}, false, "\n    Printing...    big.txt"},
       {{"-n"}, true, "\n    Printing...    stdin"},
   };
   for (const Case& c : cases) {
@@ -258,6 +262,102 @@ TEST_F(Hostile, NamesThatAreNoReadableFileEndTheRunWithStatusTwo) {
     // The files before the bad name are printed completely, as they would be alone.
     const std::string expected = c.printed.empty() ? "" : run_here(c.printed).out;
     EXPECT_BYTES_EQ(expected, result.out);
+  }
+}
+
+// A run of the silent program with standard input from a pipe fed with lines until the program
+// stops reading or `limit` bytes are taken, and standard output to /dev/full.
+struct FedRun {
+  int status = -1;
+  std::size_t taken = 0;  // bytes the pipe accepted
+};
+
+FedRun run_fed_to_full(const std::vector<std::string>& args, std::size_t limit) {
+  int fds[2];
+  FedRun result;
+  if (pipe(fds) != 0) return result;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int out_fd = open("/dev/full", O_WRONLY);
+    const int err_fd = open("/dev/null", O_WRONLY);
+    if (out_fd < 0 || err_fd < 0) _exit(126);
+    close(fds[1]);
+    dup2(fds[0], 0);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    std::vector<char*> argv{const_cast<char*>(FOLIOSET_SILENT_BIN)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(FOLIOSET_SILENT_BIN, argv.data());
+    _exit(127);
+  }
+  close(fds[0]);
+  if (child < 0) {
+    close(fds[1]);
+    return result;
+  }
+  // The program ends without reading everything: a broken pipe then ends the feeding.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  std::string chunk;
+  for (int i = 0; chunk.size() < 64 * 1024; ++i) chunk += "line " + std::to_string(i) + "\n";
+  while (result.taken < limit) {
+    const ssize_t n = write(fds[1], chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    result.taken += static_cast<std::size_t>(n);
+  }
+  close(fds[1]);
+  sigaction(SIGPIPE, &previous, nullptr);
+  int wait_status = 0;
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  return result;
+}
+
+// Once standard output fails, the input is read no further: a gigabyte to a full device is over
+// in moments (reading it all takes many seconds), from a file, a redirection or a pipe.
+TEST_F(Hostile, GigabyteToAFullDeviceIsNotReadToItsEnd) {
+  const std::string huge = dir_.path() + "/huge";
+  std::filesystem::resize_file(dir_.write("huge", ""), 1UL << 30);  // zero bytes taking no room
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool redirected;
+  };
+  const Case cases[] = {
+      {"a named file", {"huge"}, false},
+      {"a named file dumped", {"-d3", "huge"}, false},
+      {"a file on standard input", {}, true},
+  };
+  for (const Case& c : cases) {
+    for (const char* binary : {FOLIOSET_BIN, FOLIOSET_SILENT_BIN}) {
+      SCOPED_TRACE(std::string(c.name) + " " + binary);
+      ProgramRun program;
+      program.binary = binary;
+      program.args = c.args;
+      program.cwd = dir_.path();
+      program.stdout_path = "/dev/full";
+      if (c.redirected) program.stdin_path = huge;
+      const auto start = std::chrono::steady_clock::now();
+      const ProgramResult result = support::run_program(program);
+      const auto took = std::chrono::steady_clock::now() - start;
+      EXPECT_EQ(result.status, 3);
+      EXPECT_TRUE(ends_with(result.err, kWriteError));
+      EXPECT_LT(took, std::chrono::seconds(5));
+    }
+  }
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"-d2"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const FedRun fed = run_fed_to_full(args, std::size_t{1} << 30);
+    EXPECT_EQ(fed.status, 3);
+    // What the program read before its output failed, and what the pipe holds.
+    EXPECT_LT(fed.taken, std::size_t{16} << 20);
   }
 }
 
@@ -377,29 +477,39 @@ TEST_F(Hostile, RandomBytesAsTextUnderEachKanjiCodeAndAsDumps) {
   }
 }
 
-TEST_F(Hostile, TenThousandByteTitlesArePrintedWhole) {
-  const std::string kanji_pairs = [] {
+// A title far too long for its footer is cut after the whole characters that fit the room
+// beside the date: 69 columns on page 1 of the default layout, "..." included.
+TEST_F(Hostile, TenThousandByteTitlesAreCutToFitTheirFooter) {
+  const auto repeated = [](const std::string& unit, int count) {
     std::string text;
-    for (int i = 0; i < 5000; ++i) text += "\x82\xa0";
+    for (int i = 0; i < count; ++i) text += unit;
     return text;
-  }();
-  const std::string titles[] = {std::string(10000, 'T'), kanji_pairs,
-                                std::string(9999, 'T') + "\x82", std::string(10000, '/')};
-  for (const std::string& title : titles) {
-    SCOPED_TRACE(title.substr(title.size() - 2));
-    const ProgramResult file_job = run_here({"-t", title, "a.txt"});
+  };
+  const struct {
+    std::string title;
+    std::string kept;
+  } cases[] = {
+      {std::string(10000, 'T'), std::string(66, 'T')},
+      {repeated("\x82\xa0", 5000), repeated("\x82\xa0", 33)},
+      {std::string(9999, 'T') + "\x82", std::string(66, 'T')},
+      {std::string(10000, '/'), std::string(66, '/')},  // a -t title is not split at '/'
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title.substr(c.title.size() - 2));
+    const std::string footer = "Page 1 of " + c.kept + "...\x1b[?25l";
+    const ProgramResult file_job = run_here({"-t", c.title, "a.txt"});
     EXPECT_EQ(file_job.status, 0);
     EXPECT_TRUE(whole_jobs(file_job.out, 1));
-    EXPECT_NE(file_job.out.find("Page 1 of " + title + "\x1b[?25l"), std::string::npos);
+    EXPECT_NE(file_job.out.find(footer), std::string::npos);
 
     ProgramRun stdin_job;
     stdin_job.binary = FOLIOSET_BIN;
-    stdin_job.args = {"-t" + title};
+    stdin_job.args = {"-t" + c.title};
     stdin_job.stdin_pipe = "alpha\n";
     const ProgramResult from_stdin = support::run_program(stdin_job);
     EXPECT_EQ(from_stdin.status, 0);
     EXPECT_TRUE(whole_jobs(from_stdin.out, 1));
-    EXPECT_NE(from_stdin.out.find("Page 1 of " + title + "\x1b[?25l"), std::string::npos);
+    EXPECT_NE(from_stdin.out.find(footer), std::string::npos);
     EXPECT_TRUE(ends_with(from_stdin.err, "\n    Printing...    stdin\n\n    done.\n"));
   }
 }
@@ -418,9 +528,11 @@ TEST_F(Hostile, FileNamesWithJapaneseBytesAndSlashes) {
       {"\x83\x5c/\x95\x5c.txt", "\x83\x5c/\x95\x5c.txt", "-ks", "\x95\x5c.txt"},
       {"a/b/c.txt", "a//b///c.txt", "-ks", "c.txt"},
       {"a/b/c.txt", "./a/../a/b/./c.txt", "-ks", "c.txt"},
-      // Inside a JIS kanji run the '/' is the second byte of a character and divides nothing.
-      {"d\x1b$B0/x\x1b(B", "d\x1b$B0/x\x1b(B", "-kj", "d\x1b$B0/x\x1b(B"},
-      {"d\x1b$B0/x\x1b(B", "d\x1b$B0/x\x1b(B", "-ks", "x\x1b(B"},
+      // Inside a JIS kanji run the '/' is the second byte of a character and divides nothing;
+      // the title reaches the printer with its shifts as the printer's own, a pair cut by the
+      // escape as a geta mark, and outside JIS the escape in caret notation.
+      {"d\x1b$B0/x\x1b(B", "d\x1b$B0/x\x1b(B", "-kj", "d\x1bn0/\x22\x2e\x0f"},
+      {"d\x1b$B0/x\x1b(B", "d\x1b$B0/x\x1b(B", "-ks", "x^[(B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -503,19 +615,21 @@ TEST_F(Hostile, InputEndingInsideAnEscapeOrAfterALoneLeadByte) {
     std::string placed;  // the text of the only line or row, up to the next command
   };
   const Case cases[] = {
-      {{"-kj"}, "ab\x1b", "ab\x1b"},
-      {{"-kj"}, "ab\x1b$", "ab\x1b$"},
-      {{"-kj"}, "ab\x1b(", "ab\x1b("},
+      // An ESC that starts no JIS escape shows in caret notation; inside a kanji run a cut pair
+      // or a control byte shows as a geta mark; a lone lead byte shows as one in its code.
+      {{"-kj"}, "ab\x1b", "ab^["},
+      {{"-kj"}, "ab\x1b$", "ab^[$"},
+      {{"-kj"}, "ab\x1b(", "ab^[("},
       {{"-kj"}, "ab\x1b$B", "ab\x1bn"},
-      {{"-kj"}, "\x1b$B\x30\x21\x30", "\x1bn\x30\x21"},
-      {{"-kj"}, "\x1b$B\x30\x21\x1b", "\x1bn\x30\x21"},
-      {{"-kj"}, "\x1b$B\x30", ""},  // a lone lead byte after a shift: no character, no line
-      {{"-ks"}, "ab\x82", "ab"},
-      {{"-ks"}, "ab\x82\n", "ab\x82\r\n"},  // the line feed is the character's second byte
-      {{"-ke"}, "ab\x8e", "ab"},
-      {{"-ke"}, "ab\xa4", "ab"},
-      {{"-ks"}, "ab\r", "ab\r"},
-      {{"-ks"}, "ab\x1a", "ab"},
+      {{"-kj"}, "\x1b$B\x30\x21\x30", "\x1bn\x30\x21\x22\x2e"},
+      {{"-kj"}, "\x1b$B\x30\x21\x1b", "\x1bn\x30\x21\x22\x2e"},
+      {{"-kj"}, "\x1b$B\x30", "\x1bn\x22\x2e"},
+      {{"-ks"}, "ab\x82", "ab\x81\xac"},
+      {{"-ks"}, "ab\x82\n", "ab\x81\xac"},  // the line feed still ends the line
+      {{"-ke"}, "ab\x8e", "ab\xa2\xae"},
+      {{"-ke"}, "ab\xa4", "ab\xa2\xae"},
+      {{"-ks"}, "ab\r", "ab^M"},
+      {{"-ks"}, "ab\x1a", "ab"},  // a disk file's final Ctrl-Z is dropped
       {{"-d2", "-ks"}, "ab\x82",
        " 000000  61 62 82" + std::string(41, ' ') + "ab" + std::string(14, ' ') + "  ab "},
       {{"-d3"}, "ab\x1b$",

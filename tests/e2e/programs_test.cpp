@@ -170,12 +170,46 @@ TEST_F(Programs, CtrlZEndsAPipeButNotAFileOrADump) {
     if (c.args.empty()) {
       EXPECT_NE(r.out.find("before"), std::string::npos);
       EXPECT_EQ(r.out.find("after") != std::string::npos, c.after_printed);
-      // The Ctrl-Z of a file reaches the printer between the two words, as any other byte does.
+      // The Ctrl-Z of a file shows between the two words in caret notation.
       if (c.after_printed) {
-        EXPECT_NE(r.out.find("before\x1a" "after"), std::string::npos);
+        EXPECT_NE(r.out.find("before^Zafter"), std::string::npos);
       }
     } else {
       EXPECT_NE(r.out.find("1A 61 66 74 65 72 0A"), std::string::npos) << "every byte is dumped";
+    }
+  }
+}
+
+// /proc/self/mem opens, but its first read fails: the job is finished as for an empty file of
+// the same name, "Can't read" follows it, no later file is printed, and the status is 2. (As
+// standard input it would be the memory of the program's parent before its exec: no error.)
+TEST_F(Programs, ReadErrorFinishesTheJobAndEndsTheRunWithStatusTwo) {
+  dir_.write("mem", "");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> as_if;  // the run printed: an empty file in the failing one's place
+    std::string progress;            // the standard build's progress lines
+  };
+  const Case cases[] = {
+      {"a file", {"/proc/self/mem"}, {"mem"}, "\n    Printing...    /proc/self/mem"},
+      {"a file between two",
+       {"a.txt", "/proc/self/mem", "b.txt"},
+       {"a.txt", "mem"},
+       "\n    Printing...    a.txt\n    Printing...    /proc/self/mem"},
+      {"a dump", {"-d2", "/proc/self/mem"}, {"-d2", "mem"}, "\n    Printing...    /proc/self/mem"},
+  };
+  for (const Case& c : cases) {
+    for (const char* binary : {FOLIOSET_BIN, FOLIOSET_SILENT_BIN}) {
+      SCOPED_TRACE(std::string(c.name) + " " + binary);
+      const bool silent = std::string(binary) == FOLIOSET_SILENT_BIN;
+      const ProgramResult result = run(binary, c.args, dir_.path());
+      const ProgramResult as_if = run(FOLIOSET_SILENT_BIN, c.as_if, dir_.path());
+      EXPECT_EQ(result.status, 2);
+      ASSERT_EQ(as_if.status, 0);
+      EXPECT_BYTES_EQ(as_if.out, result.out);
+      const std::string message = "\nCan't read /proc/self/mem\n";
+      EXPECT_EQ(result.err, silent ? message : kBanner + c.progress + message);
     }
   }
 }

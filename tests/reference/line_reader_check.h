@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,23 @@
 
 namespace reference {
 
+// A printed line sends the printer no control byte but the shift codes stored for JIS escapes
+// (SI, and ESC followed by n) and the FF that ends a form-feed line; nor DEL, shown as ^?.
+// Returns "" or the first stray byte.
+inline std::string stray_control_byte(std::string_view line, bool form_feed_line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c >= 0x20 && c != 0x7F) continue;
+    if (c == 0x0F) continue;
+    if (c == 0x1B && i + 1 < line.size() && line[i + 1] == 'n') continue;
+    if (c == 0x0C && form_feed_line && i + 1 == line.size()) continue;
+    char what[64];
+    std::snprintf(what, sizeof what, "byte 0x%02X at offset %zu reaches the printer", c, i);
+    return what;
+  }
+  return {};
+}
+
 // Reads `raw` to its end with a fresh text::LineReader over `input` and `line` and with the
 // reference. `input` reads the bytes in place, so a read past their end is a sanitizer report.
 // After every call it checks:
@@ -23,9 +41,12 @@ namespace reference {
 //   into the line, or is one that the reader consumes by design (a line feed, a form feed turned
 //   into the form-feed line, a tab turned into spaces, a backspace and the character it removes,
 //   a JIS shift escape turned into ESC n or SI, a shift code replaced by the next one, a CR of a
-//   CR LF pair, a final Ctrl-Z, a lone lead byte at the end of the input, and the shift codes of
-//   a last line that holds no character). Any other lost, doubled or reordered byte shows;
-// - the line number, the JIS shift state and the form-feed mark agree;
+//   CR LF pair, a final Ctrl-Z, a control byte shown in caret notation or as a geta mark, a lead
+//   byte without a valid second byte turned into a geta mark, and the shift codes of a last line
+//   that holds no character). Any other lost, doubled or reordered byte shows;
+// - the line number, the JIS shift state, the form-feed mark and the count of geta marks agree;
+// - the line holds no stray control byte (stray_control_byte), whatever the reference says, and
+//   one that holds a shift code is not marked free of them (LineBuffer::may_shift);
 // - no more lines than the input can make: every printed line but a form-feed line consumes an
 //   input byte, and a form-feed line follows a consumed form feed;
 // and at the end that the reader stays there. Returns what failed first, or "" when all held.
@@ -65,6 +86,15 @@ inline std::string compare_line_reader(std::string_view raw, const ReaderConfig&
     if (reader.is_form_feed_line() != model.is_form_feed_line()) {
       return at() + "the reader " + (reader.is_form_feed_line() ? "takes" : "does not take") +
              " it for the form-feed line, the reference not";
+    }
+    if (reader.geta_marks() != model.geta_marks()) {
+      return at() + std::to_string(reader.geta_marks()) + " geta marks stored, the reference " +
+             std::to_string(model.geta_marks());
+    }
+    const std::string stray = stray_control_byte(line.view(), reader.is_form_feed_line());
+    if (!stray.empty()) return at() + stray + ": " + escaped(line.view());
+    if (!line.may_shift && line.view().find_first_of("\x0e\x0f\x1b") != std::string_view::npos) {
+      return at() + "a line holding a shift code is marked free of them: " + escaped(line.view());
     }
     if (n > max_lines) return "more printed lines than the input can make";
   }

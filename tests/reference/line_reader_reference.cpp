@@ -142,48 +142,77 @@ bool LineReader::read_line(std::string& line) {
       continue;
     }
 
-    int32_t width = 0;  // 0: one byte; 1 or 2: a pair of that many columns
-    switch (config_.code) {
-      case encoding::KanjiCode::SJIS:
-        if (between(c, 0x81, 0x9F) || between(c, 0xE0, 0xFC)) width = 2;
-        break;
-      case encoding::KanjiCode::EUC:
-        if (c == 0x8E) width = 1;
-        if (between(c, 0x90, 0x9F) || between(c, 0xA1, 0xFE)) width = 2;
-        break;
-      case encoding::KanjiCode::JIS:
-        if (c == 0x1B && peek(0) == '$' && (peek(1) == '@' || peek(1) == 'B')) {
-          at_ += 2;
-          kanji_in_ = true;
-          store_shift("\x1bn");
-          continue;
-        }
-        if (c == 0x1B && peek(0) == '(' && (peek(1) == 'B' || peek(1) == 'H' || peek(1) == 'J')) {
-          at_ += 2;
-          kanji_in_ = false;
-          store_shift("\x0f");
-          continue;
-        }
-        if (kanji_in_) width = 2;
-        break;
+    if (config_.code == encoding::KanjiCode::JIS && c == 0x1B) {
+      if (peek(0) == '$' && (peek(1) == '@' || peek(1) == 'B')) {
+        at_ += 2;
+        kanji_in_ = true;
+        store_shift("\x1bn");
+        continue;
+      }
+      if (peek(0) == '(' && (peek(1) == 'B' || peek(1) == 'H' || peek(1) == 'J')) {
+        at_ += 2;
+        kanji_in_ = false;
+        store_shift("\x0f");
+        continue;
+      }
     }
-    if (width == 0) {
-      store(std::string(1, static_cast<char>(c)), 1);
-      continue;
+
+    // What the byte stands for: the bytes stored, their columns, and whether the byte after it
+    // is taken as its second byte.
+    std::string bytes(1, static_cast<char>(c));
+    int32_t width = 1;
+    bool pair = false;
+    bool geta = false;
+    const int next = peek(0);
+    if (config_.code == encoding::KanjiCode::JIS && kanji_in_) {
+      // A pair is two bytes 0x21-0x7E; a space is a space; anything else is a geta mark.
+      if (c == ' ') {
+        width = 1;
+      } else if (between(c, 0x21, 0x7E) && between(next, 0x21, 0x7E)) {
+        pair = true;
+        width = 2;
+      } else {
+        geta = true;
+      }
+    } else if (c < 0x20 || c == 0x7F) {
+      // Caret notation: never sent to the printer as it came.
+      bytes = {'^', static_cast<char>(c ^ 0x40)};
+      width = 2;
+    } else if (config_.code == encoding::KanjiCode::SJIS &&
+               (between(c, 0x81, 0x9F) || between(c, 0xE0, 0xFC))) {
+      // A lead takes only a second byte its code accepts; else it is a geta mark, and the byte
+      // after it (not taken) is read again.
+      pair = between(next, 0x40, 0xFC) && next != 0x7F;
+      geta = !pair;
+      width = 2;
+    } else if (config_.code == encoding::KanjiCode::EUC &&
+               (c == 0x8E || between(c, 0x90, 0x9F) || between(c, 0xA1, 0xFE))) {
+      pair = between(next, 0xA0, 0xFE);
+      geta = !pair;
+      width = c == 0x8E && pair ? 1 : 2;
+    }
+    if (geta) {
+      switch (config_.code) {
+        case encoding::KanjiCode::SJIS:
+          bytes = "\x81\xac";
+          break;
+        case encoding::KanjiCode::EUC:
+          bytes = "\xa2\xae";
+          break;
+        case encoding::KanjiCode::JIS:
+          bytes = "\x22\x2e";
+          break;
+      }
+      width = 2;
     }
     if (columns_ + width > line_width_) {
-      --at_;  // the pair opens the continuation line
+      --at_;  // the character opens the continuation line whole
       line = text();
       return true;
     }
-    const int trail = get();
-    if (trail == END) {
-      // A lead byte with nothing after it is dropped.
-      if (columns_ == 0) return false;
-      line = text();
-      return true;
-    }
-    store({static_cast<char>(c), static_cast<char>(trail)}, width);
+    if (pair) bytes += static_cast<char>(get());
+    if (geta) ++geta_marks_;
+    store(bytes, width);
   }
 
   // A full line, or one that reached the byte limit: a line feed right after it belongs to it,

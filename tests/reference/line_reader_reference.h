@@ -41,6 +41,8 @@ class LineReader {
 
   int32_t line_number() const { return line_number_; }
   bool kanji_in() const { return kanji_in_; }
+  // Geta marks stored so far, each counted when stored (one a backspace removed included).
+  int64_t geta_marks() const { return geta_marks_; }
   bool is_form_feed_line() const { return form_feed_line_; }
 
  private:
@@ -65,6 +67,7 @@ class LineReader {
   int32_t tab_carry_ = 0;
   bool kanji_in_ = false;
   bool form_feed_line_ = false;
+  int64_t geta_marks_ = 0;
   int32_t columns_ = 0;  // columns of the line being built
   std::string prefix_;
   std::vector<Item> items_;

@@ -1,4 +1,6 @@
-// Footer titles: where the title starts after the last dividing slash, and its width in columns.
+// Footer titles: where the title starts after the last dividing slash, and the width in columns
+// of its printable form (control bytes in caret notation, pairs with no printable form as geta
+// marks, JIS shifts taking none).
 #include "encoding/title.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@ struct TitleCase {
   int width;
 };
 
-TEST(MeasureTitle, WidthInColumnsAfterTheLastSlash) {
+TEST(MeasureTitle, WidthOfThePrintableFormAfterTheLastSlash) {
   const TitleCase cases[] = {
       {"empty", KanjiCode::SJIS, "", true, "", 0},
       {"plain", KanjiCode::SJIS, "notes.txt", true, "notes.txt", 9},
@@ -28,21 +30,31 @@ TEST(MeasureTitle, WidthInColumnsAfterTheLastSlash) {
       {"backslash path", KanjiCode::SJIS, "dir\\notes.txt", true, "dir\\notes.txt", 13},
       {"no split", KanjiCode::SJIS, "a/b", false, "a/b", 3},
       {"sjis kanji", KanjiCode::SJIS, "\x93\xfa\x96\x7b.txt", true, "\x93\xfa\x96\x7b.txt", 8},
-      {"sjis slash as trail byte", KanjiCode::SJIS, "\x81/x", true, "\x81/x", 3},
+      // A lead byte still hides the slash after it from the split, though it prints as a geta
+      // mark and the slash as itself.
+      {"sjis slash as trail byte", KanjiCode::SJIS, "\x81/x", true, "\x81/x", 4},
       {"sjis slash after a kanji", KanjiCode::SJIS, "\x93\xfa/ab", true, "ab", 2},
       {"sjis half-width kana", KanjiCode::SJIS, "\xb1\xb2", true, "\xb1\xb2", 2},
-      {"sjis lone lead at end", KanjiCode::SJIS, "ab\x81", true, "ab\x81", 3},
+      {"sjis lone lead at end", KanjiCode::SJIS, "ab\x81", true, "ab\x81", 4},
+      {"sjis lead before a control byte", KanjiCode::SJIS, "\x81\x01", true, "\x81\x01", 4},
+      {"sjis control bytes", KanjiCode::SJIS, "\t\x1b\x7f\x0e", true, "\t\x1b\x7f\x0e", 8},
+      {"sjis escape is no shift", KanjiCode::SJIS, "\x1b$B", true, "\x1b$B", 4},
       {"euc kanji and kana", KanjiCode::EUC, "\xc6\xfc\x8e\xb1", true, "\xc6\xfc\x8e\xb1", 3},
-      {"euc lead takes the slash", KanjiCode::EUC, "\xc6/x", true, "\xc6/x", 3},
+      {"euc lead takes the slash", KanjiCode::EUC, "\xc6/x", true, "\xc6/x", 4},
+      {"euc narrow lead before a space", KanjiCode::EUC, "\x8e a", true, "\x8e a", 4},
+      {"euc narrow pair of a0", KanjiCode::EUC, "\x8e\xa0", true, "\x8e\xa0", 1},
       {"euc slash after a kana", KanjiCode::EUC, "\x8e\xb1/a", true, "a", 1},
-      {"euc lone narrow lead", KanjiCode::EUC, "\x8e", true, "\x8e", 1},
+      {"euc lone narrow lead", KanjiCode::EUC, "\x8e", true, "\x8e", 2},
       {"jis run", KanjiCode::JIS, "\x1b$B\x46\x7c\x1b(Bx", true, "\x1b$B\x46\x7c\x1b(Bx", 3},
       {"jis slash in a kanji run", KanjiCode::JIS, "\x1b$B/a\x1b(B", true, "\x1b$B/a\x1b(B", 2},
       {"jis slash outside", KanjiCode::JIS, "a/\x1b$@\x30\x21", true, "\x1b$@\x30\x21", 2},
       {"jis slash after the run", KanjiCode::JIS, "\x1b$B\x30\x21\x1b(J/ab", true, "ab", 2},
-      {"jis unknown escape", KanjiCode::JIS, "\x1b$A", true, "\x1b$A", 3},
-      {"jis escape cut short", KanjiCode::JIS, "x\x1b$", true, "x\x1b$", 3},
-      {"jis lone byte in run", KanjiCode::JIS, "\x1b$Babc", true, "\x1b$Babc", 3},
+      {"jis unknown escape", KanjiCode::JIS, "\x1b$A", true, "\x1b$A", 4},
+      {"jis escape cut short", KanjiCode::JIS, "x\x1b$", true, "x\x1b$", 4},
+      {"jis lone byte in run", KanjiCode::JIS, "\x1b$Babc", true, "\x1b$Babc", 4},
+      {"jis control bytes in and out of a run", KanjiCode::JIS, "\t\x1b$B\t\x7f \x1b(B", true,
+       "\t\x1b$B\t\x7f \x1b(B", 7},
+      {"jis high byte outside a run", KanjiCode::JIS, "\xb1", true, "\xb1", 1},
   };
   for (const TitleCase& c : cases) {
     const encoding::Title title = encoding::measure_title(c.text, c.code, c.split);

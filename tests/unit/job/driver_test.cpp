@@ -1,5 +1,8 @@
-// The job driver run in memory: titles, dates, the job loop and its messages and statuses.
+// The job driver run in memory: titles, dates, the job loop and its messages and statuses, and
+// what a read error or lost output does to a job and to the run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -7,7 +10,9 @@
 
 #include "job/date_stamp.h"
 #include "job/driver.h"
+#include "job/print_file.h"
 #include "support/bytes.h"
+#include "support/process.h"
 
 namespace {
 
@@ -110,9 +115,9 @@ TEST(Driver, KanjiShiftStateStartsClearInEveryJob) {
   EXPECT_EQ(after.out.substr(after.out.size() - alone.out.size()), alone.out);
 }
 
-// Set-up's normalisation and a -t title's measurement stay in force for the later files of the
-// run, as if an option had set them.
-TEST(Driver, NormalisedSettingsAndMeasuredTitlesCarryToLaterFiles) {
+// Set-up's normalisation stays in force for the later files of the run, as if an option had set
+// it; a -t title is not measured once for all, but written in each job's code.
+TEST(Driver, NormalisedSettingsCarryToLaterFilesAndTitlesFollowEachJobsCode) {
   struct Case {
     const char* name;
     std::vector<std::string_view> carried;  // a run whose second job sees the first job's marks
@@ -123,9 +128,10 @@ TEST(Driver, NormalisedSettingsAndMeasuredTitlesCarryToLaterFiles) {
       {"two-page JIS dump turned EUC", {"-kj", "-d2", "a.txt", "-d3", "b.txt"},
        {"-ke", "-d3", "b.txt"}},
       {"dump forces medium font", {"-d3", "a.txt", "-fl", "b.txt"}, {"-d3", "b.txt"}},
-      {"title measured in the first job's code",
-       {"-t", "$B0!", "-kj", "a.txt", "-ks", "b.txt"},
-       {"-t", "$B0!", "-kj", "b.txt"}},
+      // A title is written in each job's own code, so a JIS title's shifts never reach a
+      // Shift-JIS job.
+      {"title in each job's code", {"-t", "\x1b$B\x30\x21", "-kj", "a.txt", "-ks", "b.txt"},
+       {"-t", "\x1b$B\x30\x21", "-ks", "b.txt"}},
   };
   std::map<std::string, std::string, std::less<>> files = kFiles;
   files["long"] = std::string(70 * 66 * 4, 'x');  // four sheets of lines of 107 columns
@@ -136,21 +142,171 @@ TEST(Driver, NormalisedSettingsAndMeasuredTitlesCarryToLaterFiles) {
     const RunResult alone = run(c.alone, files);
     ASSERT_EQ(carried.status, 0) << carried.err;
     ASSERT_GT(carried.out.size(), first.out.size());
-    if (std::string_view(c.name).starts_with("title")) {
-      // The code differs, so only the footer's position and title show the measurement.
-      const std::string footer = "fPage 1 of \x1b$B\x30\x21";
-      EXPECT_EQ(support::occurrences(carried.out, footer), 2u);
-      EXPECT_NE(alone.out.find(footer), std::string::npos);
-      const auto position = [&](const std::string& out, std::size_t from) {
-        const std::size_t at = out.find(footer, from);
-        return out.substr(out.rfind(';', at), at - out.rfind(';', at));
-      };
-      EXPECT_EQ(position(carried.out, carried.out.size() - alone.out.size()),
-                position(alone.out, 0));
-      continue;
-    }
     EXPECT_BYTES_EQ(alone.out, carried.out.substr(carried.out.size() - alone.out.size()));
   }
+}
+
+// A job whose input fails to read is finished as if its input ended there, byte for byte, and
+// reports the failure.
+TEST(PrintFile, ReadErrorFinishesTheJobAsTheEndOfItsInput) {
+  std::string lines;
+  for (int i = 0; lines.size() < 200 * 1024; ++i) lines += "line " + std::to_string(i) + "\n";
+  struct Case {
+    const char* name;
+    bool dump;
+    int32_t columns;
+    std::size_t fail_after;  // bytes read before the error
+  };
+  const Case cases[] = {
+      {"text, at the start", false, 2, 0},
+      {"text, inside a line of a later block", false, 2, 100000},
+      {"text, one page a sheet", false, 1, 150003},
+      {"two-page dump, inside a row", true, 2, 70001},
+      {"three-page dump, a few bytes", true, 3, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    job::JobSettings settings;
+    settings.dump_mode = c.dump;
+    settings.columns = c.columns;
+    settings.title = {"T", 1};
+    job::normalise_settings(settings);
+    const job::JobPlan plan = job::plan_job(settings, "Thu Jan  1 00:00:00 1970\n");
+
+    support::MemoryPrinter failing;
+    input::InputStream input;
+    input.attach_memory(lines, true, plan.input_mode);
+    input.fail_memory_read_after(c.fail_after);
+    const job::JobReport failed = job::print_file(plan, input, failing.out);
+
+    support::MemoryPrinter cut;
+    input.attach_memory(std::string_view(lines).substr(0, c.fail_after), true, plan.input_mode);
+    const job::JobReport ended = job::print_file(plan, input, cut.out);
+
+    EXPECT_TRUE(failed.read_failed);
+    EXPECT_FALSE(ended.read_failed);
+    EXPECT_BYTES_EQ(cut.output(), failing.output());
+    EXPECT_TRUE(failing.output().ends_with(support::kEndJob));
+  }
+}
+
+const std::string kWriteError = "\nCan't write to standard output\n";
+
+// A run on disk: files by their paths, standard input from `stdin_fd`, standard output to
+// `out_fd` or, when it is -1, into memory.
+RunResult run_on_disk(std::vector<std::string_view> args, int stdin_fd, job::Build build,
+                      int out_fd = -1) {
+  RunResult result;
+  lips::Sink out = out_fd < 0 ? lips::Sink::to_string(result.out) : lips::Sink::to_fd(out_fd);
+  lips::Sink err = lips::Sink::to_string(result.err);
+  job::RunIO io(out, err);
+  io.stdin_fd = stdin_fd;
+  io.source_date_epoch = "0";
+  result.status = job::run(args, build, io);
+  return result;
+}
+
+class DiskRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a_ = dir_.write("a.txt", "alpha\n");
+    b_ = dir_.write("b.txt", "beta\n");
+    mem_ = dir_.write("mem", "");  // an empty file with the title of /proc/self/mem
+    empty_fd_ = open(mem_.c_str(), O_RDONLY);
+    mem_fd_ = open("/proc/self/mem", O_RDONLY);
+    ASSERT_GE(empty_fd_, 0);
+    ASSERT_GE(mem_fd_, 0);
+  }
+  void TearDown() override {
+    close(empty_fd_);
+    close(mem_fd_);
+  }
+
+  support::TempDir dir_;
+  std::string a_, b_, mem_;
+  int empty_fd_ = -1;
+  int mem_fd_ = -1;  // opens, and its first read fails with EIO
+};
+
+// A read error finishes that job as the end of the input would, reports the name, ends the run
+// with status 2 whichever build, and no later file is printed.
+TEST_F(DiskRun, ReadErrorEndsTheRunWithStatusTwo) {
+  const std::string_view mem = "/proc/self/mem";
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> args;
+    std::vector<std::string_view> as_if;  // the run it prints, with an empty input in its place
+    bool stdin_fails;
+    job::Build build;
+    std::string err;  // after the banner in the standard build
+  };
+  const Case cases[] = {
+      {"a file", {mem}, {mem_}, false, job::Build::STANDARD,
+       "\n    Printing...    /proc/self/mem\nCan't read /proc/self/mem\n"},
+      {"a file between two", {a_, mem, b_}, {a_, mem_}, false, job::Build::STANDARD,
+       "\n    Printing...    " + a_ + "\n    Printing...    /proc/self/mem" +
+           "\nCan't read /proc/self/mem\n"},
+      {"silent", {a_, mem, b_}, {a_, mem_}, false, job::Build::SILENT,
+       "\nCan't read /proc/self/mem\n"},
+      {"a dump", {"-d3", mem}, {"-d3", mem_}, false, job::Build::SILENT,
+       "\nCan't read /proc/self/mem\n"},
+      {"standard input", {"-n"}, {"-n"}, true, job::Build::STANDARD,
+       "\n    Printing...    stdin\nCan't read stdin\n"},
+      {"standard input, silent", {}, {}, true, job::Build::SILENT, "\nCan't read stdin\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult failed = run_on_disk(c.args, c.stdin_fails ? mem_fd_ : empty_fd_, c.build);
+    const RunResult as_if = run_on_disk(c.as_if, empty_fd_, job::Build::SILENT);
+    EXPECT_EQ(failed.status, 2);
+    ASSERT_EQ(as_if.status, 0);
+    EXPECT_BYTES_EQ(as_if.out, failed.out);
+    const bool standard = c.build == job::Build::STANDARD;
+    EXPECT_EQ(failed.err, (standard ? support::kBanner : "") + c.err);
+  }
+}
+
+// Once standard output cannot be written, the job in progress reads no further, no later file
+// is opened, and the run ends with status 3 and one message.
+TEST_F(DiskRun, LostOutputStopsTheReadingAndTheRun) {
+  // 64 MiB of zero bytes that take no room: far more than is read before the output fails.
+  const std::string huge = dir_.write("huge", "");
+  ASSERT_EQ(truncate(huge.c_str(), 64L << 20), 0);
+  const int huge_fd = open(huge.c_str(), O_RDONLY);
+  const int full_fd = open("/dev/full", O_WRONLY);
+  ASSERT_GE(huge_fd, 0);
+  ASSERT_GE(full_fd, 0);
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> args;
+    bool stdin_huge;
+    int status;
+    std::string err;  // after the banner
+  };
+  const Case cases[] = {
+      {"standard input", {}, true, 3, "\n    Printing...    stdin" + kWriteError},
+      {"a dump of standard input", {"-d2"}, true, 3, "\n    Printing...    stdin" + kWriteError},
+      {"a named file", {huge}, false, 3, "\n    Printing...    " + huge + kWriteError},
+      {"later names are not opened", {a_, "missing", b_}, false, 3,
+       "\n    Printing...    " + a_ + kWriteError},
+      // The read error comes before any output is written.
+      {"a read error first", {"/proc/self/mem", a_}, false, 2,
+       "\n    Printing...    /proc/self/mem\nCan't read /proc/self/mem\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(lseek(huge_fd, 0, SEEK_SET), 0);
+    const RunResult result =
+        run_on_disk(c.args, c.stdin_huge ? huge_fd : empty_fd_, job::Build::STANDARD, full_fd);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, support::kBanner + c.err);
+    if (c.stdin_huge) {
+      // A few blocks at most: the output buffer fills and fails, then the next read stops.
+      EXPECT_LE(lseek(huge_fd, 0, SEEK_CUR), 16 * 64 * 1024);
+    }
+  }
+  close(full_fd);
+  close(huge_fd);
 }
 
 }  // namespace

@@ -247,26 +247,53 @@ TEST(PageWriter, ThreeColumnsPlaceEachPageInItsFrame) {
   EXPECT_EQ(pages.writer.frame_left(9), 19110);
 }
 
-// The title is written whole however long; its end keeps its place, so the start may lie left
-// of the frame and even left of the sheet.
-TEST(PageWriter, LongTitleStartsLeftOfTheFrame) {
-  const std::string title(200, 't');
-  page::PageSetup setup = default_setup();
-  setup.title = {title, 200};
-
-  Pages pages(setup);
-  pages.writer.draw_footer(12);
-  // 14410 + 13860 - 127 * (11 + 200) - 200
-  EXPECT_BYTES_EQ(
-      footer("400;14410", "18860;28270", "19260;14610", "19260;1273", "Page 12 of " + title),
-      pages.output());
-
-  Pages left(setup);
-  left.writer.draw_footer(1);
-  // 450 + 13860 - 127 * (10 + 200) - 200
-  EXPECT_BYTES_EQ(
-      footer("400;450", "18860;14310", "19260;650", "19260;-12560", "Page 1 of " + title),
-      left.output());
+// A title too long for the room left of the date is cut after whole characters and ends in
+// "..."; the room shrinks as the page number grows, so the cut is made for each page. In the
+// default layout the footer has 105 columns: 26 go to the date and the gap after it.
+TEST(PageWriter, LongTitleIsCutToTheRoomOfEachPage) {
+  struct Case {
+    const char* name;
+    encoding::KanjiCode code;
+    std::string title;
+    int32_t page;
+    std::string text_at;  // where "Page N of" starts
+    std::string text;     // the footer as written
+  };
+  const std::string t69(69, 't');
+  std::string kanji = "x";  // 1 + 5 kanji: 11 columns
+  for (int i = 0; i < 5; ++i) kanji += "\x93\xfa";
+  const std::string run = "\x1b$B\x30\x21\x30\x22\x30\x23\x1b(B";  // 3 JIS kanji: 6 columns
+  const Case cases[] = {
+      // 450 + 13860 - 127 * (10 + 69) - 200
+      {"fits exactly on page 9", encoding::KanjiCode::SJIS, t69, 9, "19260;4077",
+       "Page 9 of " + t69},
+      // 14410 + 13860 - 127 * (11 + 65 + 3) - 200
+      {"one column over on page 10", encoding::KanjiCode::SJIS, t69, 10, "19260;18037",
+       "Page 10 of " + std::string(65, 't') + "..."},
+      {"far too long", encoding::KanjiCode::SJIS, std::string(200, 't'), 12, "19260;18037",
+       "Page 12 of " + std::string(65, 't') + "..."},
+      // 59 + 11 columns: a third kanji would end at 66, past the 65 that leave room for "...".
+      // 14410 + 13860 - 127 * (11 + 64 + 3) - 200
+      {"kanji at the cut", encoding::KanjiCode::SJIS, std::string(59, 't') + kanji, 10,
+       "19260;18164", "Page 10 of " + std::string(59, 't') + "x\x93\xfa\x93\xfa..."},
+      // 63 + 6 columns; on page 10 the run is cut after its first kanji and closed.
+      {"jis run fits on page 9", encoding::KanjiCode::JIS, std::string(63, 't') + run, 9,
+       "19260;4077", "Page 9 of " + std::string(63, 't') + "\x1bn\x30\x21\x30\x22\x30\x23\x0f"},
+      {"jis run cut inside on page 10", encoding::KanjiCode::JIS, std::string(63, 't') + run, 10,
+       "19260;18037", "Page 10 of " + std::string(63, 't') + "\x1bn\x30\x21\x0f..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page::PageSetup setup = default_setup();
+    setup.title = {c.title, 0};
+    setup.code = c.code;
+    Pages pages(setup);
+    pages.writer.draw_footer(c.page);
+    const bool left = c.page % 2 == 1;
+    EXPECT_BYTES_EQ(footer(left ? "400;450" : "400;14410", left ? "18860;14310" : "18860;28270",
+                           left ? "19260;650" : "19260;14610", c.text_at, c.text),
+                    pages.output());
+  }
 }
 
 // The footer is placed by the title's display width, not its byte length.
@@ -274,12 +301,49 @@ TEST(PageWriter, FooterUsesTheTitleDisplayWidth) {
   const std::string title = "\x8e\xb1\x8e\xb2";  // two half-width kana in EUC: 4 bytes, 2 columns
   page::PageSetup setup = default_setup();
   setup.title = {title, 2};
+  setup.code = encoding::KanjiCode::EUC;
   Pages pages(setup);
   pages.writer.draw_footer(1);
   // 450 + 13860 - 127 * (10 + 2) - 200
   EXPECT_BYTES_EQ(
       footer("400;450", "18860;14310", "19260;650", "19260;12586", "Page 1 of " + title),
       pages.output());
+}
+
+// The title reaches the printer in its printer form, and a text run left open around it still
+// comes back after the footer.
+TEST(PageWriter, FooterWritesThePrinterFormOfTheTitle) {
+  struct Case {
+    const char* name;
+    encoding::KanjiCode code;
+    std::string title;
+    std::string text_at;
+    std::string text;
+  };
+  const Case cases[] = {
+      // 450 + 13860 - 127 * (10 + 4) - 200
+      {"jis run left open", encoding::KanjiCode::JIS, "\x1b$B\x30\x21\x30\x22", "19260;12332",
+       "Page 1 of \x1bn\x30\x21\x30\x22\x0f"},
+      {"control bytes", encoding::KanjiCode::SJIS, "a\x1b[1p\x0e", "19260;11824",
+       "Page 1 of a^[[1p^N"},
+      {"lead byte at the end", encoding::KanjiCode::EUC, "ab\xb0", "19260;12332",
+       "Page 1 of ab\xa2\xae"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page::PageSetup setup = default_setup();
+    setup.title = {c.title, 0};
+    setup.code = c.code;
+    Pages pages(setup);
+    pages.place("\x1bn\x30\x21", 0, 1);
+    pages.printer.clear();
+    pages.writer.draw_footer(1);
+    const std::string date_at = at("19260;650");
+    const std::string expected =
+        footer("400;450", "18860;14310", "19260;650", c.text_at, c.text) + "\x1bn";
+    const std::size_t split = expected.find(date_at) + date_at.size();
+    EXPECT_BYTES_EQ(expected.substr(0, split) + "\x0f" + expected.substr(split), pages.output());
+  }
 }
 
 TEST(PageWriter, SheetMarkOfEveryLayout) {
@@ -508,6 +572,67 @@ TEST(PageWriter, TextAndFooterLandInsideTheirFrames) {
         const int64_t text_width = int64_t{g.char_pitch} * (10 + 5);  // "Page N of stdin"
         EXPECT_LT(text.x + text_width, right);
         EXPECT_LE(right, sheet.width);
+      }
+    }
+  }
+}
+
+// The printed text of the footer in `bytes`: from "Page" to the end of the underlined run.
+std::string footer_text(const std::string& bytes) {
+  const std::size_t start = bytes.find("Page ");
+  return bytes.substr(start, bytes.find("\x1b[?25l", start) - start);
+}
+
+// In every layout and font, for page numbers of one to five digits, a very long title leaves
+// the whole footer inside its frame, starting right of the date's end and the two columns
+// after it, and the cut wastes less than a wide character of the room.
+TEST(PageWriter, LongTitleFooterStaysInsideItsFrame) {
+  std::string kanji = "x";  // the cut falls inside a kanji, or between two, by the page
+  for (int i = 0; i < 500; ++i) kanji += "\x93\xfa";
+  std::string run = "a\x1b$B";
+  for (int i = 0; i < 500; ++i) run += "\x30\x21";
+  const struct {
+    encoding::KanjiCode code;
+    std::string title;
+  } titles[] = {
+      {encoding::KanjiCode::SJIS, std::string(1000, 't')},
+      {encoding::KanjiCode::SJIS, kanji},
+      {encoding::KanjiCode::EUC, std::string(500, '\x01')},  // carets
+      {encoding::KanjiCode::JIS, run},
+  };
+  for (const Layout& layout : kLayouts) {
+    for (const FontSize size : kSizes) {
+      for (const auto& title : titles) {
+        for (const int32_t page : {1, 2, 3, 9, 10, 11, 99, 100, 101, 99998, 99999, 100000}) {
+          SCOPED_TRACE(describe(layout, size) + " page " + std::to_string(page) + " title " +
+                       title.title.substr(0, 2));
+          page::PageSetup setup = default_setup();
+          setup.layout = layout;
+          setup.font = size;
+          setup.title = {title.title, 0};
+          setup.code = title.code;
+          Pages pages(setup);
+          pages.writer.draw_footer(page);
+          const page::PageGeometry& g = pages.writer.geometry();
+          const int64_t left = pages.writer.frame_left(page);
+          const std::vector<Point> p = positions(pages.output());
+          ASSERT_EQ(p.size(), 4u);  // two frame corners, date, page text
+          const Point date = p[2];
+          const Point text = p[3];
+          // Each title's characters take as many columns as bytes once the shift codes go.
+          std::string printed = footer_text(pages.output());
+          std::erase(printed, '\x0f');
+          for (std::size_t at; (at = printed.find("\x1bn")) != std::string::npos;) {
+            printed.erase(at, 2);
+          }
+          ASSERT_TRUE(printed.ends_with("...")) << printed;
+          const int64_t date_end = date.x + 24 * g.char_pitch;
+          EXPECT_GE(text.x, date_end + 2 * g.char_pitch) << "the footer runs into the date";
+          EXPECT_LT(text.x, date_end + 4 * g.char_pitch) << "the cut leaves room unused";
+          EXPECT_GE(date.x, left);
+          EXPECT_LE(text.x + g.char_pitch * static_cast<int64_t>(printed.size()),
+                    left + g.frame_width);
+        }
       }
     }
   }

@@ -127,18 +127,18 @@ const Case kCases[] = {
     {"width_plus_one", "abcdefghijk\nz\n"s, {"0001: abcdefghij", "      k", "0002: z"}},
     {"full_line_then_ff", "abcdefghij\fx\n"s, {"0001: abcdefghij", "      \f", "0001: x"}},
     {"consecutive_ffs", "\f\f\fx"s, {"0001: \f", "0001: \f", "0001: \f", "0001: x"}},
-    {"cr_alone_is_stored", "a\rb\n"s, {"0001: a\rb"}},
+    {"cr_alone_shows_as_caret", "a\rb\n"s, {"0001: a^Mb"}},
     {"cr_lf_is_lf", "a\r\nb\n"s, {"0001: a", "0002: b"}},
-    {"nul_is_stored", "a\0b\n"s, {"0001: a\0b"s}},
+    {"nul_shows_as_caret", "a\0b\n"s, {"0001: a^@b"}},
 
     // Pairs.
     {"narrow_pair_fits_last_column", "abcdefghi\x8e\xb1\nz\n"s,
      {"0001: abcdefghi\x8e\xb1", "0002: z"}, KanjiCode::EUC},
-    {"lead_takes_lf_as_trail", "ab\x82\nc\n"s, {"0001: ab\x82\nc"}},
-    {"lone_lead_at_end", "ab\x82"s, {"0001: ab"}},
-    {"lone_lead_only", "\x82"s, {}},
-    {"lone_narrow_lead_only", "\x8e"s, {}, KanjiCode::EUC},
-    {"lone_jis_lead_at_end", "x\x1b$B\x30"s, {"0001: x\x1bn"}, KanjiCode::JIS},
+    {"lead_before_lf_is_geta", "ab\x82\nc\n"s, {"0001: ab\x81\xac", "0002: c"}},
+    {"lone_lead_at_end", "ab\x82"s, {"0001: ab\x81\xac"}},
+    {"lone_lead_only", "\x82"s, {"0001: \x81\xac"}},
+    {"lone_narrow_lead_only", "\x8e"s, {"0001: \xa2\xae"}, KanjiCode::EUC},
+    {"lone_jis_lead_at_end", "x\x1b$B\x30"s, {"0001: x\x1bn\x22\x2e"}, KanjiCode::JIS},
 
     // Tabs.
     {"tab_at_stop_advances_full_width", "abcd\tz\n"s, {"0001: abcd    z"}},
@@ -177,7 +177,7 @@ const Case kCases[] = {
     {"kanji_out_replaces_kanji_out", "x\x1b(B\x1b(Jy\n"s, {"0001: x\x0fy"}, KanjiCode::JIS},
     {"shift_replaces_shift_after_removed_pair", "\x1b$B\x30\x21\b\x1b(Bx\n"s, {"0001: \x0fx"},
      KanjiCode::JIS},
-    {"broken_escape_is_stored", "\x1b$Ax\x1b(\n"s, {"0001: \x1b$Ax\x1b("}, KanjiCode::JIS},
+    {"broken_escape_shows_as_caret", "\x1b$Ax\x1b(\n"s, {"0001: ^[$Ax^[("}, KanjiCode::JIS},
 
     // A kanji run wraps without a new shift code.
     {"jis_run_wraps", "\x1b$B"s + kKanji + "\x1b(Bz\n",
@@ -191,6 +191,91 @@ const Case kCases[] = {
     // the backspace takes one byte (inside a run, "ab" would be one pair, removed whole).
     {"next_job_starts_outside_kanji_run", "x\x1b$B\x30\x21"s, {"0001: x\x1bn\x30\x21"},
      KanjiCode::JIS, 4, 10, "ab\bc\n"s, {"0001: ac"}},
+
+    // A lead byte whose next byte its code's trail check refuses, or that ends the input, is
+    // stored as the geta mark (Shift-JIS 81 AC, EUC A2 AE, two columns); the next byte is read
+    // again as a character of its own.
+    {"sjis_lead_before_lf", "abc\x9e\ndef\n"s, {"0001: abc\x81\xac", "0002: def"}},
+    {"sjis_lead_before_control", "a\x82\x0e" "b\n"s, {"0001: a\x81\xac^Nb"}},
+    {"sjis_lead_before_bare_cr", "\x82\rb\n"s, {"0001: \x81\xac^Mb"}},
+    {"sjis_lead_before_cr_lf", "a\x82\r\nb\n"s, {"0001: a\x81\xac", "0002: b"}},
+    {"sjis_lead_before_space", "\x82 x\n"s, {"0001: \x81\xac x"}},
+    {"sjis_lead_before_del", "\x81\x7f\n"s, {"0001: \x81\xac^?"}},
+    {"sjis_lead_as_trail", "\x82\x82\x82\n"s, {"0001: \x82\x82\x81\xac"}},
+    // Trails 40 and FC are taken; FD (a single byte) and 3F are not. Ten columns: the LF belongs.
+    {"sjis_trail_bounds", "\x81\x40\x81\xfc\x81\xfd\x81\x3f\nz\n"s,
+     {"0001: \x81\x40\x81\xfc\x81\xac\xfd\x81\xac?", "0002: z"}},
+    {"sjis_geta_moves_whole", "abcdefghi\x82\nz\n"s,
+     {"0001: abcdefghi", "      \x81\xac", "0002: z"}},
+    {"euc_narrow_lead_before_space", "\x8e\x20x\n"s, {"0001: \xa2\xae x"}, KanjiCode::EUC},
+    // A0 passes EUC's trail check: a one-column pair, so nine more columns fit.
+    {"euc_narrow_lead_before_a0", "\x8e\xa0" "abcdefghi\n"s, {"0001: \x8e\xa0" "abcdefghi"},
+     KanjiCode::EUC},
+    {"euc_narrow_lead_before_lf", "a\x8e\nb\n"s, {"0001: a\xa2\xae", "0002: b"}, KanjiCode::EUC},
+    {"euc_narrow_lead_before_esc", "\x8e\x1b\n"s, {"0001: \xa2\xae^["}, KanjiCode::EUC},
+    {"euc_wide_lead_before_ascii", "\xa4\x41\n"s, {"0001: \xa2\xae" "A"}, KanjiCode::EUC},
+    {"euc_lead_as_trail_then_end", "\xa4\xa4\xa4"s, {"0001: \xa4\xa4\xa2\xae"}, KanjiCode::EUC},
+    // A narrow lead fits the last column, its geta mark does not.
+    {"euc_narrow_lead_geta_moves_whole", "abcdefghi\x8e\x20\n"s,
+     {"0001: abcdefghi", "      \xa2\xae "}, KanjiCode::EUC},
+
+    // JIS inside a kanji run: a pair is two bytes 21-7E. LF, FF, TAB and BS act as outside the
+    // run, a space is a space, any other byte is the geta mark 22 2E; a cut pair's first byte is
+    // a geta mark and the byte that cut it is read again.
+    {"jis_lf_cuts_pair", "\x1b$B\x30\n\x30\x21\x1b(B\n"s,
+     {"0001: \x1bn\x22\x2e", "0002: \x30\x21\x0f"}, KanjiCode::JIS},
+    {"jis_ff_in_kanji_run", "\x1b$B\x30\x21\f\x30\x22\n"s,
+     {"0001: \x1bn\x30\x21", "0001: \f", "0001: \x30\x22"}, KanjiCode::JIS},
+    {"jis_tab_in_kanji_run", "\x1b$B\x30\x21\t\x30\x22\x1b(B\n"s,
+     {"0001: \x1bn\x30\x21  \x30\x22\x0f"}, KanjiCode::JIS},
+    {"jis_tab_cuts_pair", "\x1b$B\x30\t\x30\x21\n"s, {"0001: \x1bn\x22\x2e  \x30\x21"},
+     KanjiCode::JIS},
+    {"jis_bs_cuts_pair", "\x1b$B\x30\b\x30\x21\n"s, {"0001: \x1bn\x30\x21"}, KanjiCode::JIS},
+    {"jis_bs_removes_geta", "\x1b$B\x01\b\x30\x21\n"s, {"0001: \x1bn\x30\x21"},
+     KanjiCode::JIS},
+    {"jis_cr_in_kanji_run", "\x1b$B\x30\x21\r\x30\x22\n"s,
+     {"0001: \x1bn\x30\x21\x22\x2e\x30\x22"}, KanjiCode::JIS},
+    {"jis_cr_lf_in_kanji_run", "\x1b$B\x30\x21\r\n\x30\x22\n"s,
+     {"0001: \x1bn\x30\x21", "0002: \x30\x22"}, KanjiCode::JIS},
+    {"jis_ctrl_z_in_kanji_run", "\x1b$B\x30\x21\x1a\x30\x22\n"s,
+     {"0001: \x1bn\x30\x21\x22\x2e\x30\x22"}, KanjiCode::JIS},
+    {"jis_nul_in_kanji_run", "\x1b$B\0\x1b(B\n"s, {"0001: \x1bn\x22\x2e\x0f"}, KanjiCode::JIS},
+    {"jis_unknown_escape_in_kanji_run", "\x1b$B\x1bx\x21\n"s, {"0001: \x1bn\x22\x2ex\x21"},
+     KanjiCode::JIS},
+    {"jis_broken_escape_in_kanji_run", "\x1b$B\x1b$A\n"s, {"0001: \x1bn\x22\x2e$A"},
+     KanjiCode::JIS},
+    {"jis_escape_cuts_pair", "\x1b$B\x30\x1b(Bx\n"s, {"0001: \x1bn\x22\x2e\x0fx"},
+     KanjiCode::JIS},
+    {"jis_space_in_kanji_run", "\x1b$B\x30\x21 \x30\x22\n"s,
+     {"0001: \x1bn\x30\x21 \x30\x22"}, KanjiCode::JIS},
+    {"jis_space_cuts_pair", "\x1b$B\x30 \x30\x21\n"s, {"0001: \x1bn\x22\x2e \x30\x21"},
+     KanjiCode::JIS},
+    {"jis_del_first", "\x1b$B\x7f\x30\x21\n"s, {"0001: \x1bn\x22\x2e\x30\x21"},
+     KanjiCode::JIS},
+    {"jis_del_second", "\x1b$B\x30\x7f\x21\x21\n"s,
+     {"0001: \x1bn\x22\x2e\x22\x2e\x21\x21"}, KanjiCode::JIS},
+    {"jis_high_byte_first", "\x1b$B\x80\x30\x21\n"s, {"0001: \x1bn\x22\x2e\x30\x21"},
+     KanjiCode::JIS},
+    {"jis_high_byte_second", "\x1b$B\x30\xa1\x21\x21\n"s,
+     {"0001: \x1bn\x22\x2e\x22\x2e\x21\x21"}, KanjiCode::JIS},
+    {"jis_geta_moves_whole", "abcdefghi\x1b$B\x01\n"s,
+     {"0001: abcdefghi\x1bn", "      \x22\x2e"}, KanjiCode::JIS},
+    // Outside a kanji run a JIS text shows control bytes in caret notation like any code.
+    {"jis_controls_outside_kanji_run", "\x1bx\x0e\x80\n"s, {"0001: ^[x^N\x80"}, KanjiCode::JIS},
+
+    // Other control bytes than TAB, LF, FF and BS, and DEL, are shown as ^ and the byte XOR 40,
+    // two columns kept whole.
+    {"caret_nul_cr_esc", "\0\r\x1b\n"s, {"0001: ^@^M^["}},
+    {"caret_so_si_del", "\x0e\x0f\x7f\n"s, {"0001: ^N^O^?"}},
+    {"caret_ctrl_z_inside_disk_file", "a\x1a" "b\n"s, {"0001: a^Zb"}},
+    {"cr_before_cr_lf", "a\r\r\nb\n"s, {"0001: a^M", "0002: b"}},
+    {"caret_printer_command", "x\x1b[15;0;1py\n"s, {"0001: x^[[15;0;1", "      py"}},
+    {"caret_euc", "\x1b[1m\xa4\xa2\n"s, {"0001: ^[[1m\xa4\xa2"}, KanjiCode::EUC},
+    {"caret_moves_whole", "abcdefghi\x01\nz\n"s, {"0001: abcdefghi", "      ^A", "0002: z"}},
+    {"caret_fills_last_columns", "abcdefgh\x01\nz\n"s, {"0001: abcdefgh^A", "0002: z"}},
+    {"bs_removes_caret", "a\x01\bb\n"s, {"0001: ab"}},
+    {"bs_removes_geta", "a\x82\bb\n"s, {"0001: ab"}},
+    {"bs_frees_caret_columns", "abcdefg\x01\bhij\nz\n"s, {"0001: abcdefghij", "0002: z"}},
 };
 // clang-format on
 
@@ -235,7 +320,8 @@ TEST(LineReader, KanjiRunStaysOpenAcrossTheWrap) {
 }
 
 // Placement rescans a line for shift codes only when the reader says it may hold one; a line
-// that does must never be reported clean, whichever path stored the byte. The last line of each
+// that does must never be reported clean, whichever path stored the byte. Shift bytes of the
+// input are shown in caret notation, so only a JIS escape stores one. The last line of each
 // input is the one checked.
 TEST(LineReader, MarksLinesThatMayShiftTheCharacterSet) {
   struct Case {
@@ -248,11 +334,13 @@ TEST(LineReader, MarksLinesThatMayShiftTheCharacterSet) {
   const Case cases[] = {
       {"plain ascii", KanjiCode::SJIS, "plain text here\n", false},
       {"sjis kanji", KanjiCode::SJIS, "\x8a\xbf\x8e\x9a\n", false},
-      {"raw SO", KanjiCode::SJIS, "ab\x0e" "cd\n", true},
-      {"raw SI", KanjiCode::EUC, "\x0f\n", true},
-      {"raw ESC", KanjiCode::SJIS, "x\x1b" "n\n", true},
-      {"shift byte as trail", KanjiCode::SJIS, "\x81\x0e\n", true},
+      {"SO shown as caret", KanjiCode::SJIS, "ab\x0e" "cd\n", false},
+      {"SI shown as caret", KanjiCode::EUC, "\x0f\n", false},
+      {"ESC shown as caret", KanjiCode::SJIS, "x\x1b" "n\n", false},
+      {"shift byte after a lead", KanjiCode::SJIS, "\x81\x0e\n", false},
+      {"jis broken escape", KanjiCode::JIS, "\x1b$A\n", false},
       {"jis kanji in", KanjiCode::JIS, "\x1b$B\x30\x21\n", true},
+      {"jis kanji out", KanjiCode::JIS, "\x1b$B\x30\x21\n\x1b(Bx\n", true},
       // The run goes on from the line before, which held the shift code.
       {"jis kanji run continued", KanjiCode::JIS, "\x1b$B\x30\x21\n\x30\x21\x30\x22\n", false},
   };
@@ -271,6 +359,40 @@ TEST(LineReader, MarksLinesThatMayShiftTheCharacterSet) {
     }
     ASSERT_TRUE(read_any) << c.name;
     EXPECT_EQ(may_shift, c.may_shift) << c.name;
+  }
+}
+
+// Each geta mark is counted once, when it is stored: one that a backspace removes counts, one
+// that moves whole to the continuation line counts once, caret notation does not count.
+TEST(LineReader, CountsGetaMarksWhenStored) {
+  struct CountCase {
+    const char* name;
+    KanjiCode code;
+    std::string input;
+    int64_t geta_marks;
+  };
+  // clang-format off
+  const CountCase cases[] = {
+      {"valid pairs", KanjiCode::SJIS, "\x82\xa0" "abc\x8e\x9a\n", 0},
+      {"carets", KanjiCode::SJIS, "\x01\x7f\x1b\r\n", 0},
+      {"lead before lf", KanjiCode::SJIS, "abc\x9e\ndef\n", 1},
+      {"one removed by bs", KanjiCode::SJIS, "a\x82\bb\x82", 2},
+      {"moved to the next line", KanjiCode::EUC, "abcdefghi\x8e\x20\n", 1},
+      {"jis kanji run", KanjiCode::JIS, "\x1b$B\x30\b\x80\x01 \x1b(B\x01\n", 3},
+      {"every line", KanjiCode::EUC, repeat("\xa4\n", 50), 50},
+  };
+  // clang-format on
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    input::InputStream input;
+    page::LineBuffer line;
+    input.attach_memory(c.input, true, input::InputStream::Mode::TEXT);
+    text::LineReader reader(input, line, {.code = c.code});
+    reader.set_line_width(10);
+    EXPECT_EQ(reader.geta_marks(), 0);
+    while (reader.read_line()) {
+    }
+    EXPECT_EQ(reader.geta_marks(), c.geta_marks);
   }
 }
 
@@ -347,7 +469,8 @@ TEST(LineReader, ByteBoundKeepsLinesInsideTheBuffer) {
 
 // Inputs drawn from pieces that stress every rule: runs of plain bytes for the block copy, the
 // control bytes, lead bytes of each code (0x8E is EUC's narrow lead and an SJIS lead; 0xA4 a
-// wide EUC lead and an SJIS kana), every JIS escape and broken ones.
+// wide EUC lead and an SJIS kana) with and without valid second bytes, every JIS escape and
+// broken ones, DEL and bytes above it that a JIS kanji run cannot pair.
 // clang-format off
 const std::string_view kPieces[] = {
     "a"sv,      "b"sv,      "abcdefgh"sv, "xyzxyzxyzxyzx"sv, "\t"sv,       "\t"sv,
@@ -355,7 +478,8 @@ const std::string_view kPieces[] = {
     "\r\n"sv,   "\0"sv,     "\x1a"sv,     "\x82\xa0"sv,       "\x82"sv,     "\x8e"sv,
     "\xa4"sv,   "\xe0"sv,   "\xa4\xa2"sv, "\x1b$B"sv,         "\x1b$@"sv,   "\x1b(B"sv,
     "\x1b(J"sv, "\x1b(H"sv, "\x1b$"sv,     "\x1b("sv,          "\x1b$A"sv,   "\x1b(I"sv,
-    "\x1b"sv,   "\x1bx"sv,  "\x30\x21"sv, " "sv,
+    "\x1b"sv,   "\x1bx"sv,  "\x30\x21"sv, " "sv,         "\x7f"sv,     "\x0e"sv,
+    "\x0f"sv,   "\x01"sv,   "\x80"sv,     "\xa0"sv,          "\x8e\x20"sv, "\x1b[1m"sv,
 };
 // clang-format on
 
@@ -381,6 +505,20 @@ std::string hex(std::string_view bytes) {
     text += cell;
   }
   return text;
+}
+
+// The reference that the random comparisons trust gives the table's lines too.
+TEST_P(LineReaderTable, TheReferencePrintsThemToo) {
+  const auto& [c, numbered] = GetParam();
+  std::vector<std::string> expected = c.numbered;
+  if (!numbered) {
+    for (std::string& line : expected) line.erase(0, kPrefix);
+  }
+  reference::LineReader model(c.input,
+                              config_for(c.kanji_code, c.line_width, c.tab_width, numbered));
+  std::vector<std::string> lines;
+  for (std::string line; lines.size() < 200 && model.read_line(line);) lines.push_back(line);
+  expect_lines(expected, lines);
 }
 
 // Every code, width, tab width and numbering; the inputs of one setting are read as successive

@@ -47,6 +47,10 @@ struct Case {
   int32_t start_page = 1;
   int32_t end_page = 30000;
   bool line_numbers = false;
+  // Bytes after each source line's text, what they print as, and the geta marks of the job.
+  std::string source_tail = {};
+  std::string printed_tail = {};
+  int64_t geta_marks = 0;
 };
 
 std::string line_text(int32_t source_line, bool numbered) {
@@ -59,17 +63,19 @@ std::string line_text(int32_t source_line, bool numbered) {
   return text;
 }
 
-// Source line k reads "t<k>"; a form feed stands directly before the next line's text, so that
-// the line numbers count the source lines.
-std::string build_input(const std::vector<int>& runs) {
+// Source line k reads "t<k>" and the case's tail; a form feed stands directly before the next
+// line's text, so that the line numbers count the source lines.
+std::string build_input(const Case& c) {
   std::string input;
   int32_t source_line = 0;
-  for (const int run : runs) {
+  for (const int run : c.input) {
     if (run == kFormFeed) {
       input += '\f';
       continue;
     }
-    for (int i = 0; i < run; ++i) input += line_text(++source_line, false) + "\n";
+    for (int i = 0; i < run; ++i) {
+      input += line_text(++source_line, false) + c.source_tail + "\n";
+    }
   }
   return input;
 }
@@ -94,7 +100,7 @@ std::string expected_stream(const Case& c) {
     switch (step.kind) {
       case Step::LINES:
         for (int32_t i = 0; i < step.count; ++i) {
-          line.assign(line_text(step.first + i, c.line_numbers));
+          line.assign(line_text(step.first + i, c.line_numbers) + c.printed_tail);
           pages.place_line(line, i, step.page);
         }
         break;
@@ -164,6 +170,16 @@ const Case kCases[] = {
     {"second_sheet_by_form_feeds", 2, {1, kFormFeed, 1, kFormFeed, 1, kFormFeed, 1},
      {lines(3, 3, 1), footer(3), lines(4, 4, 1), footer(4), sheet()}, 2, 2},
     {"one_column_second_sheet", 1, {2 * L + 1}, {lines(2, L + 1, L), footer(2), sheet()}, 2, 2},
+
+    // Invalid characters and control bytes: the count takes in the pages outside the range.
+    {"geta_marks_on_every_line", 2, {2},
+     {lines(1, 1, 2), footer(1), sheet()}, 1, 30000, false, "\x82", "\x81\xac", 2},
+    {"geta_marks_outside_range_counted", 2, {3 * L},
+     {lines(3, 2 * L + 1, L), footer(3), sheet()}, 2, 2, false, "\x9e", "\x81\xac", 3 * L},
+    {"geta_marks_of_skipped_sheets_only", 2, {2 * L + 1, kFormFeed},
+     {}, 3, 3, true, "\x82", "\x81\xac", 2 * L + 1},
+    {"control_bytes_shown_in_caret_notation", 2, {2},
+     {lines(1, 1, 2), footer(1), sheet()}, 1, 30000, true, "\r\x1b[1m", "^M^[[1m", 0},
 };
 // clang-format on
 
@@ -174,12 +190,14 @@ TEST_P(Pagination, WritesPagesFootersAndSheets) {
   support::MemoryPrinter printer;
   page::PageWriter pages(printer.out, page_setup(c));
   ASSERT_EQ(pages.geometry().lines_per_page, L);
-  const std::string source = build_input(c.input);
+  const std::string source = build_input(c);
   input::InputStream input;
   input.attach_memory(source, /*regular=*/true, input::InputStream::Mode::TEXT);
   // The line width is the page geometry's: a width of 2 given here would wrap every line.
-  text::paginate_text(input, pages, {.line_numbers = c.line_numbers, .chars_per_line = 2});
+  const int64_t geta_marks =
+      text::paginate_text(input, pages, {.line_numbers = c.line_numbers, .chars_per_line = 2});
   EXPECT_BYTES_EQ(expected_stream(c), printer.output());
+  EXPECT_EQ(geta_marks, c.geta_marks);
   EXPECT_EQ(input.get(), input::InputStream::END) << "the whole input is read";
 }
 

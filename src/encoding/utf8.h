@@ -1,0 +1,17 @@
+// UTF-8: well-formed sequences as Unicode defines them (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+#pragma once
+
+#include <string_view>
+
+namespace encoding {
+
+// What stands at the start of `bytes`: the length (1 to 4) of a well-formed sequence; 0 when the
+// first byte starts none; or -1 when the bytes are a well-formed start cut short by their end.
+int utf8_sequence(std::string_view bytes);
+
+// Whether a text holds a byte of 0x80 or above and is well-formed UTF-8 throughout; with
+// `cut_allowed`, a sequence cut short by the end of `text` still counts as well formed.
+bool looks_like_utf8(std::string_view text, bool cut_allowed);
+
+}  // namespace encoding

@@ -1,0 +1,124 @@
+// Whether a text input starts like UTF-8: the window after text-mode translation, its edge, and
+// that reading ahead loses nothing.
+#include "input/utf8_sniff.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+namespace {
+
+using input::InputStream;
+using input::kSniffWindow;
+
+const std::string kJapanese = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e";  // three characters
+
+// Every byte the stream delivers.
+std::string read_all(InputStream& stream) {
+  std::string text;
+  for (int c = stream.get(); c != InputStream::END; c = stream.get()) {
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
+struct Case {
+  const char* name;
+  std::string input;
+  bool regular;  // a disk file; false: a pipe
+  bool looks;
+};
+
+std::vector<Case> cases() {
+  const std::string filler(kSniffWindow, 'a');
+  // `pairs` CR LF line ends, then ASCII up to `position` translated bytes, then `tail`.
+  auto with_crlf = [](std::size_t pairs, std::size_t position, const std::string& tail) {
+    std::string text = kJapanese;
+    for (std::size_t k = 0; k < pairs; ++k) text += "\r\n";
+    text += std::string(position - kJapanese.size() - pairs, 'a');
+    return text + tail;
+  };
+  return {
+      {"ascii only", "plain text\n", true, false},
+      {"empty", "", true, false},
+      {"japanese", kJapanese + "\n", true, true},
+      {"shift-jis", "\x93\xfa\x96\x7b\n", true, false},
+      {"an invalid byte after good ones", kJapanese + "\xff", true, false},
+      {"an invalid byte past the window", kJapanese + filler + "\xff", true, true},
+      {"cut at the window's edge, input goes on",
+       kJapanese + std::string(kSniffWindow - kJapanese.size() - 1, 'a') + "\xe6\x97\xa5 more",
+       true, true},
+      {"cut at the end of the input", kJapanese + "a\xe6\x97", true, false},
+      // The window counts translated bytes: CR LF is one byte.
+      {"invalid byte inside the translated window", with_crlf(1000, kSniffWindow - 1, "\xff"),
+       true, false},
+      {"invalid byte just past the translated window", with_crlf(1000, kSniffWindow, "\xff"),
+       true, true},
+      {"a pipe ends at Ctrl-Z", kJapanese + "\x1a\xff", false, true},
+      {"a disk file goes on after a Ctrl-Z", kJapanese + "\x1a\xff", true, false},
+      {"a disk file's final Ctrl-Z", kJapanese + "a\xe6\x97\x1a", true, false},
+  };
+}
+
+TEST(Utf8Sniff, WindowAfterTranslation) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    InputStream memory;
+    memory.attach_memory(c.input, c.regular, InputStream::Mode::TEXT);
+    EXPECT_EQ(input::starts_like_utf8(memory), c.looks);
+
+    // The same bytes through a real pipe, read in whatever pieces the pipe gives.
+    if (c.regular) continue;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::thread writer([&] {
+      const char* p = c.input.data();
+      std::size_t left = c.input.size();
+      while (left > 0) {
+        const ssize_t n = write(fds[1], p, left);
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+      }
+      close(fds[1]);
+    });
+    InputStream piped;
+    piped.attach_fd(fds[0], InputStream::Mode::TEXT);
+    EXPECT_EQ(input::starts_like_utf8(piped), c.looks);
+    read_all(piped);
+    writer.join();
+    close(fds[0]);
+  }
+}
+
+TEST(Utf8Sniff, ReadingAheadLosesNothing) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    InputStream plain;
+    plain.attach_memory(c.input, c.regular, InputStream::Mode::TEXT);
+    const std::string expected = read_all(plain);
+    InputStream sniffed;
+    sniffed.attach_memory(c.input, c.regular, InputStream::Mode::TEXT);
+    input::starts_like_utf8(sniffed);
+    EXPECT_EQ(read_all(sniffed), expected);
+  }
+  // A file on disk, read ahead through its descriptor.
+  char path[] = "/tmp/folioset-sniff-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  std::string big = kJapanese;
+  while (big.size() < 3 * InputStream::kLookAheadSize) big += "line\r\n" + kJapanese;
+  ASSERT_EQ(write(fd, big.data(), big.size()), static_cast<ssize_t>(big.size()));
+  InputStream file;
+  ASSERT_TRUE(file.open_file(path, InputStream::Mode::TEXT));
+  EXPECT_TRUE(input::starts_like_utf8(file));
+  InputStream again;
+  again.attach_memory(big, true, InputStream::Mode::TEXT);
+  EXPECT_EQ(read_all(file), read_all(again));
+  close(fd);
+  unlink(path);
+}
+
+}  // namespace
