@@ -17,10 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "lips/parser.h"
 #include "support/bytes.h"
 #include "support/process.h"
 
@@ -84,12 +86,13 @@ struct DumpReadBack {
 
 DumpReadBack read_dump(const std::string& out) {
   DumpReadBack dump;
-  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
-       at = out.find("\x1b[", at + 1)) {
-    std::size_t i = at + 2;
-    while (i < out.size() && ((out[i] >= '0' && out[i] <= '9') || out[i] == ';')) ++i;
-    if (i >= out.size() || out[i] != 'f') continue;
-    const std::string row = out.substr(i + 1, out.find('\x1b', i + 1) - i - 1);
+  lips::Parser parser(out);
+  bool positioned = false;  // the command before was a position
+  while (const std::optional<lips::Command> command = parser.next()) {
+    const bool after_position = positioned;
+    positioned = command->kind == lips::CommandKind::CSI && command->final_byte == 'f';
+    if (!after_position || command->kind != lips::CommandKind::TEXT) continue;
+    const std::string row(command->bytes);
     const bool wide = starts_with(row, " ");
     const std::size_t digits = wide ? 6 : 4;
     const std::size_t start = wide ? 1 : 0;
