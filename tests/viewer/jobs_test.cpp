@@ -9,6 +9,7 @@
 #include <cctype>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "lips/printer.h"
 #include "sample_jobs.h"
@@ -77,10 +78,13 @@ void check_lines(const lips::Sheet& sheet, const Layout& layout,
 }
 
 // Frames inside the sheet; body text inside its frame; under each frame one date at the left
-// and one footer ending footer_inset short of the right edge. Returns the footers' texts.
+// and one footer ending footer_inset short of the right edge and starting two columns clear of
+// the date's end, so that no footer runs over a date or another footer. Returns the footers'
+// texts.
 std::vector<std::string> check_pages(const lips::Sheet& sheet,
                                      const std::vector<viewer_test::Page>& pages) {
   std::vector<std::string> footers;
+  std::vector<std::pair<long long, long long>> spans;  // of the footers, 0.01 mm
   for (const auto& page : pages) {
     EXPECT_GE(page.left, 0);
     EXPECT_GE(page.top, 0);
@@ -99,25 +103,51 @@ std::vector<std::string> check_pages(const lips::Sheet& sheet,
     const lips::TextRun& date = *page.date.front();
     EXPECT_EQ(date.origin.x, page.left + date_inset);
     EXPECT_EQ(date.text.size(), 24U);
-    long long end = 0;
+    long long start = page.right, end = 0;
     for (const lips::TextRun* run : page.footer) {
       EXPECT_TRUE(run->underline);
       EXPECT_EQ(run->origin.y, date.origin.y);
       EXPECT_GT(run->origin.y - run->height, page.bottom) << "footer reaches into its frame";
       EXPECT_LE(run->origin.y, sheet.format.height());
+      start = std::min<long long>(start, run->origin.x);
       end = std::max(end, run->end_x());
     }
-    EXPECT_EQ(end, page.right - footer_inset) << viewer_test::joined(page.footer);
-    footers.push_back(viewer_test::joined(page.footer));
+    const std::string footer = viewer_test::joined(page.footer);
+    EXPECT_EQ(end, page.right - footer_inset) << footer;
+    EXPECT_GE(start, date.end_x() + 2 * date.pitch) << "footer runs into the date: " << footer;
+    spans.emplace_back(start, end);
+    footers.push_back(footer);
+  }
+  std::sort(spans.begin(), spans.end());
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    EXPECT_LE(spans[i - 1].second, spans[i].first) << "footers overlap on sheet " << sheet.number;
   }
   return footers;
 }
 
+// "Page N of TITLE"; or, when the title was too long for its footer, "Page N of ", a shorter
+// start of the title and "...". An empty title is not checked past "Page N of ".
+void check_footer(const std::string& footer, std::size_t number, const std::string& title,
+                  bool cut) {
+  const std::string page = "Page " + std::to_string(number) + " of ";
+  if (title.empty()) {
+    EXPECT_EQ(footer.substr(0, page.size()), page);
+  } else if (!cut) {
+    EXPECT_EQ(footer, page + title);
+  } else {
+    const std::size_t kept = footer.size() - page.size() - 3;
+    EXPECT_TRUE(footer.size() >= page.size() + 3 && footer.substr(0, page.size()) == page &&
+                footer.substr(footer.size() - 3) == "..." && kept < title.size() &&
+                footer.compare(page.size(), kept, title, 0, kept) == 0)
+        << footer;
+  }
+}
+
 // The pages of a job's sheets, checked sheet by sheet: columns pages a sheet, the last sheet
-// possibly fewer, the footers numbered from 1 in order.
+// possibly fewer, the footers numbered from 1 in order, their titles whole or cut.
 std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& sheets,
                                             const Layout& layout, std::size_t columns,
-                                            const std::string& title) {
+                                            const std::string& title, bool cut = false) {
   EXPECT_FALSE(sheets.empty());
   std::vector<viewer_test::Page> all;
   for (std::size_t s = 0; s < sheets.size(); ++s) {
@@ -136,7 +166,7 @@ std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& shee
     check_lines(sheet, layout, pages);
     std::size_t number = all.size();
     for (const std::string& footer : check_pages(sheet, pages)) {
-      EXPECT_EQ(footer, "Page " + std::to_string(++number) + " of " + title);
+      check_footer(footer, ++number, title, cut);
     }
     all.insert(all.end(), pages.begin(), pages.end());
   }
@@ -334,5 +364,120 @@ TEST(SeveralJobs, FollowOneAnotherEachWithItsOwnSetUp) {
       viewer_test::without_space(body_text(check_sheets(second, b4_three, 3, "second.txt"), false)),
       text));
 }
+
+// What people new to FolioSet print: a build log whose progress lines end in a bare CR, logs
+// and files that hold escape sequences (one of them a printer command), UTF-8 text printed as
+// Shift-JIS, the default, and long file names, some with kanji or control bytes. Each control
+// byte prints in caret notation on the line's grid, every character lies inside its frame, the
+// sheet keeps its format, and each footer, its title cut with "..." where the whole is too
+// long, fits under its frame clear of the date and of the other footers.
+struct NewcomerCase {
+  const char* name;
+  const char* options;  // before the file's name, split at spaces
+  std::string file;     // the file's name
+  std::string text;     // its bytes
+  const Layout* layout;
+  std::size_t columns;
+  std::string title;  // the title as it prints (UTF-8), cut or not; empty when not checked
+  bool cut;
+  std::string shown;  // what the body text holds, white space aside; empty when not checked
+};
+void PrintTo(const NewcomerCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+const std::string long_name =
+    "2026-12-12_quarterly_financial_report_final_v3.1_reviewed_by_legal.txt";
+const std::string build_log =
+    "[  5%] Building CXX object src/a.o\r[ 10%] Building CXX object src/b.o\r"
+    "[100%] Linking CXX executable tool\nmake: leaving directory\n";
+const std::string escapes =
+    "x\x1b[15;0;1py\n\x1b[31merror:\x1b[0m the build failed\nkana \x0e\x31\x32\x0f after\n";
+
+// Seeded random bytes, Ctrl-Z aside (it may end a text), with a line end now and then and, for
+// JIS, kanji runs opened and closed at random.
+std::string random_text(unsigned seed, bool jis) {
+  std::mt19937 random(seed);
+  std::string text;
+  while (text.size() < 6000) {
+    const unsigned roll = random() % 100;
+    if (roll < 2) {
+      text += '\n';
+    } else if (jis && roll < 4) {
+      text += roll == 2 ? "\x1b$B" : "\x1b(B";
+    } else {
+      const char b = static_cast<char>(random() & 0xFF);
+      if (b != '\x1a') text += b;
+    }
+  }
+  return text;
+}
+
+// Lines that repeat a piece well past the width of a line, so that every line wraps.
+std::string long_lines(const std::string& piece) {
+  return repeated(repeated(piece, 30) + "\n", 8);
+}
+
+const NewcomerCase newcomer_cases[] = {
+    {"bare_cr_build_log", "", "build.log", repeated(build_log, 40), &a4_landscape, 2, "build.log",
+     false, "[5%]BuildingCXXobjectsrc/a.o^M[10%]BuildingCXXobjectsrc/b.o^M[100%]Linking"},
+    {"escape_sequences", "", "log\x1b[14;0;0p.txt", repeated(escapes, 30), &a4_landscape, 2,
+     "log^[[14;0;0p.txt", false, "x^[[15;0;1py^[[31merror:^[[0mthebuildfailedkana^N12^Oafter"},
+    {"utf8_printed_as_shift_jis", "", "utf8.txt",
+     viewer_test::sjis_to_utf8(repeated(viewer_test::sample_sjis(), 3)), &a4_landscape, 2,
+     "utf8.txt", false, "FolioSetsample:ashortlisting"},
+    {"long_name_three_columns", "-a3", long_name, repeated(viewer_test::sample_sjis(), 4),
+     &a4_landscape, 3, long_name, true, ""},
+    {"long_name_b4_three_small", "-b3 -fs", long_name + long_name,
+     repeated(viewer_test::sample_sjis(), 4), &b4_three, 3, long_name + long_name, true, ""},
+    {"kanji_name_jis", "-kj -a3", "\x1b$BF|K\\8l\x1b(B_notes.txt", "text\n", &a4_landscape, 3,
+     "日本語_notes.txt", false, ""},
+    {"long_kanji_name_jis", "-kj -a3",
+     "\x1b$B" + repeated("F|K\\8l", 5) + "\x1b(B_quarterly_report.txt",
+     viewer_test::sjis_to(Encoding::JIS, viewer_test::sample_sjis()), &a4_landscape, 3,
+     repeated("日本語", 5) + "_quarterly_report.txt", true, ""},
+    {"utf8_name_printed_as_shift_jis", "-a3", "四半期決算報告書_最終版_法務確認済み_経理部.txt",
+     "text\n", &a4_landscape, 3, "", false, ""},
+    // Bytes with no character or a pair cut short, each taking the columns FolioSet counts.
+    {"odd_bytes_shift_jis", "", "odd.txt", long_lines("\xa0\x80\xfd\xfe\xff\x93z\x81\r"),
+     &a4_landscape, 2, "odd.txt", false, ""},
+    {"odd_bytes_euc", "-ke", "odd.txt",
+     long_lines("\x8e\xa0\xa0\xb0\xa0\x90\xa1\x80\x8e \x8e\xb1\xb0z"), &a4_landscape, 2, "odd.txt",
+     false, ""},
+    {"odd_bytes_jis", "-kj", "odd.txt",
+     long_lines("\x8e\xb1\x90\xa1\xff\x1b$BF|\x7f\x01 F\x1b(B\x0e"), &a4_landscape, 2, "odd.txt",
+     false, ""},
+    {"binary_file_shift_jis", "", "a.out", random_text(1, false), &a4_landscape, 2, "a.out", false,
+     ""},
+    {"binary_file_euc", "-ke -fs", "a.out", random_text(2, false), &a4_landscape, 2, "a.out", false,
+     ""},
+    {"binary_file_jis", "-kj -3", "a.out", random_text(3, true), &a4_landscape, 2, "a.out", false,
+     ""},
+};
+
+class Newcomer : public ::testing::TestWithParam<NewcomerCase> {};
+
+TEST_P(Newcomer, PrintsEveryCharacterInsideItsFrameAndFootersThatFit) {
+  const NewcomerCase& c = GetParam();
+  std::vector<std::string> args;
+  std::istringstream options(c.options);
+  for (std::string option; options >> option;) args.push_back(option);
+  args.push_back(c.file);
+  const lips::Interpretation job = lips::interpret(viewer_test::print(args, {{c.file, c.text}}));
+  expect_clean(job);
+  EXPECT_EQ(job.jobs, 1);
+  const auto pages = check_sheets(job.sheets, *c.layout, c.columns, c.title, c.cut);
+  const std::string body = viewer_test::without_space(body_text(pages, false));
+  EXPECT_NE(body.find(c.shown), std::string::npos) << c.shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Newcomer, ::testing::ValuesIn(newcomer_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

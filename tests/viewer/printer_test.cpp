@@ -79,6 +79,24 @@ const DecodeCase decode_cases[] = {
     {"jis_kana_by_shift_out", Encoding::JIS, so + "12" + si + "3", "ｱｲ3", 3},
     {"jis_eight_bit_kana", Encoding::JIS, "\xb1\xb2", "ｱｲ", 2},
     {"jis_half_a_kanji", Encoding::JIS, ls2 + "F" + si, "\xef\xbf\xbd", 1},
+    // What FolioSet prints for a character with no printable form: the geta mark of its code,
+    // in JIS inside a kanji run; and a control byte in caret notation, plain ASCII.
+    {"sjis_geta_mark", Encoding::SJIS, "a\x81\xacz", "a〓z", 4},
+    {"euc_geta_mark", Encoding::EUC, "a\xa2\xaez", "a〓z", 4},
+    {"jis_geta_mark_in_a_kanji_run", Encoding::JIS, "a" + ls2 + "F|\x22\x2e" + si + "z", "a日〓z",
+     6},
+    {"caret_notation", Encoding::SJIS, "x^[[15;0;1py^M", "x^[[15;0;1py^M", 14},
+    // Bytes that stand for no character take the one cell FolioSet counts for them.
+    {"sjis_a0", Encoding::SJIS, "a\xa0z", "a\xef\xbf\xbdz", 3},
+    {"sjis_80_and_fd_to_ff", Encoding::SJIS, "\x80\xfd\xfe\xff",
+     "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", 4},
+    {"euc_a0_is_a_blank", Encoding::EUC, "a\xa0z", "a z", 3},
+    {"euc_single_shift_before_a_space", Encoding::EUC, "a\x8e z", "a z", 3},
+    {"euc_single_shift_before_a0", Encoding::EUC, "a\x8e\xa0z", "a z", 3},
+    {"euc_single_shift_at_the_end", Encoding::EUC, "a\x8e", "a\xef\xbf\xbd", 2},
+    {"euc_pair_ending_in_a0", Encoding::EUC, "\xb0\xa0z", "〓z", 3},
+    {"euc_pair_led_by_90_to_9f", Encoding::EUC, "\x90\xa1z", "〓z", 3},
+    {"jis_has_no_single_shift", Encoding::JIS, "\x8e\xb1\x90\xa1", "\xef\xbf\xbdｱ\xef\xbf\xbd｡", 4},
 };
 
 class Decode : public ::testing::TestWithParam<DecodeCase> {};
@@ -276,6 +294,58 @@ TEST(Attributes, MarkTheFooterBoldAndUnderlined) {
   EXPECT_FALSE(texts[0].bold || texts[0].underline);
   EXPECT_TRUE(texts[1].bold && texts[1].underline);
   EXPECT_FALSE(texts[2].bold || texts[2].underline);
+}
+
+// A carriage return that FolioSet did not send as a line end takes the position back to the
+// sheet's left edge, where the rest of the line prints over the margin; a line feed moves down
+// by the height of the font in use and keeps the column.
+TEST(Controls, ABareCarriageReturnGoesBackToTheSheetsLeftEdge) {
+  const lips::Interpretation result = lips::interpret(job_start(Encoding::SJIS) + csi("900;600f") +
+                                                      "ab\rcd\nef" + "\x0c" + job_end);
+  EXPECT_TRUE(result.unknowns.empty());
+  ASSERT_EQ(result.sheets.size(), 1U);
+  const auto& texts = result.sheets[0].texts;
+  ASSERT_EQ(texts.size(), 3U);
+  EXPECT_EQ(texts[0].origin, (lips::Point{900, 600}));
+  EXPECT_EQ(texts[1].text, "cd");
+  EXPECT_EQ(texts[1].origin, (lips::Point{900, 0}));
+  EXPECT_EQ(texts[2].text, "ef");
+  EXPECT_EQ(texts[2].origin, (lips::Point{1154, 254}));
+}
+
+// A footer's title in kanji comes between ESC n and SI, cut or whole; it keeps the footer's
+// attributes and its cells, and the text after SI is ASCII again.
+TEST(Footers, AKanjiTitleBetweenShiftCodesKeepsTheFootersPlace) {
+  struct Case {
+    const char* name;
+    std::string title;  // the bytes after "Page 1 of "
+    std::string text;   // UTF-8
+    int cells;
+  } cases[] = {
+      {"whole", ls2 + "F|K\\" + si + ".txt", "Page 1 of 日本.txt", 18},
+      {"cut_in_kanji", ls2 + "F|K\\" + si + "...", "Page 1 of 日本...", 17},
+      {"geta_and_caret", "a^I" + ls2 + "\x22\x2e" + si, "Page 1 of a^I〓", 15},
+  };
+  for (const Case& c : cases) {
+    const lips::Interpretation result = lips::interpret(
+        job_start(Encoding::JIS) + csi("4m") + csi("?25h") + csi("1m") + csi("19260;12205f") +
+        "Page 1 of " + c.title + csi("?25l") + csi("2m") + csi("24m") + "\x0c" + job_end);
+    EXPECT_TRUE(result.unknowns.empty()) << c.name;
+    ASSERT_EQ(result.sheets.size(), 1U) << c.name;
+    long long x = 12205;
+    int cells = 0;
+    for (const lips::TextRun& run : result.sheets[0].texts) {
+      EXPECT_TRUE(run.bold && run.underline) << c.name << ": " << run.text;
+      EXPECT_EQ(run.origin.x, x) << c.name << ": " << run.text;
+      EXPECT_EQ(run.repertoire, run.text == "日本" || run.text == "〓" ? lips::Repertoire::KANJI
+                                                                       : lips::Repertoire::ASCII)
+          << c.name << ": " << run.text;
+      x = run.end_x();
+      cells += run.cells;
+    }
+    EXPECT_EQ(all_text(result.sheets[0]), c.text) << c.name;
+    EXPECT_EQ(cells, c.cells) << c.name;
+  }
 }
 
 // Garbage never stops the printer: every byte is taken, and what it knows still prints.

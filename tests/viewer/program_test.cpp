@@ -151,6 +151,47 @@ TEST(ExitStatus, TellsWhatWentWrong) {
   EXPECT_NE(help.out.find("usage: folioset-view"), std::string::npos);
 }
 
+// Standard output that takes nothing (/dev/full) ends the run with status 3 and says so, as a
+// drawing that cannot be written does; a drawing asked for as well is still made.
+TEST(ExitStatus, AListingThatCannotBeWrittenEndsWithThree) {
+  support::TempDir dir;
+  std::string long_text;
+  for (int i = 0; i < 20; ++i) long_text += viewer_test::sample_sjis();
+  const std::string short_job = dir.write(
+      "short.lips", viewer_test::print({"s.txt"}, {{"s.txt", viewer_test::sample_sjis()}}));
+  const std::string long_job =
+      dir.write("long.lips", viewer_test::print({"l.txt"}, {{"l.txt", long_text}}));
+  const std::string unknown_job = dir.write("unknown.lips", "\x07" + support::read_file(short_job));
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string drawn;  // a file the run writes, or empty
+  } cases[] = {
+      {"short_listing", {"-l", short_job}, ""},
+      {"long_listing", {"-l", long_job}, ""},
+      {"listing_with_unknown_commands", {"-l", unknown_job}, ""},
+      {"listing_and_drawing",
+       {"-l", "-o", dir.path() + "/out.pdf", short_job},
+       dir.path() + "/out.pdf"},
+      {"help", {"-h"}, ""},
+  };
+  for (const Case& c : cases) {
+    support::ProgramRun run;
+    run.binary = VIEWER_BIN;
+    run.args = c.args;
+    run.stdout_path = "/dev/full";
+    const support::ProgramResult result = support::run_program(run);
+    EXPECT_EQ(result.status, 3) << c.name << ": " << result.err;
+    EXPECT_NE(
+        result.err.find("folioset-view: can't write standard output: No space left on device"),
+        std::string::npos)
+        << c.name << ": " << result.err;
+    if (!c.drawn.empty()) {
+      EXPECT_EQ(support::read_file(c.drawn).substr(0, 5), "%PDF-") << c.name;
+    }
+  }
+}
+
 TEST(Output, ASTreamWithoutSheetsWritesNoFile) {
   support::TempDir dir;
   const std::string stream =

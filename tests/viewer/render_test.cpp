@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,16 +142,56 @@ TEST(PdfPages, HaveTheSheetsSizes) {
                                {{"a.txt", sample}, {"b.txt", sample}, {"c.txt", sample}}));
   ASSERT_EQ(run(VIEWER_BIN, {"-o", "job.pdf", "job.lips"}, dir.path()).status, 0);
   const support::ProgramResult boxes = run(PDFTOTEXT_BIN, {"-bbox", "job.pdf", "-"}, dir.path());
-  const std::regex page_size(R"re(<page width="([0-9.]+)" height="([0-9.]+)")re");
+  // Each page reads <page width="W" height="H">, in points. (Scanned by hand: GCC 12 warns
+  // falsely inside std::regex when building with the sanitizers.)
+  const std::string page = "<page width=\"", height = "\" height=\"";
   std::vector<std::pair<long, long>> sizes;
-  for (auto m = std::sregex_iterator(boxes.out.begin(), boxes.out.end(), page_size);
-       m != std::sregex_iterator(); ++m) {
-    sizes.emplace_back(std::lround(std::stod((*m)[1]) / points_per_unit / 100),
-                       std::lround(std::stod((*m)[2]) / points_per_unit / 100));
+  for (std::size_t at = boxes.out.find(page); at != std::string::npos;
+       at = boxes.out.find(page, at + 1)) {
+    const std::size_t width_at = at + page.size();
+    const std::size_t height_at = boxes.out.find(height, width_at) + height.size();
+    sizes.emplace_back(std::lround(std::stod(boxes.out.substr(width_at)) / points_per_unit / 100),
+                       std::lround(std::stod(boxes.out.substr(height_at)) / points_per_unit / 100));
   }
   const std::vector<std::pair<long, long>> expected = {{210, 297}, {364, 257}, {297, 210}};
   EXPECT_EQ(sizes, expected);  // millimetres, width by height
 }
+
+// A sheet drawn as a PNG image, read back: whether a rectangle of the sheet holds ink.
+class PngSheet {
+ public:
+  PngSheet(const std::string& path, int dpi)
+      : image_(cairo_image_surface_create_from_png(path.c_str())), scale_(dpi / 2540.0) {}
+  ~PngSheet() { cairo_surface_destroy(image_); }
+  PngSheet(const PngSheet&) = delete;
+  PngSheet& operator=(const PngSheet&) = delete;
+
+  bool loaded() const { return cairo_surface_status(image_) == CAIRO_STATUS_SUCCESS; }
+  int width() const { return cairo_image_surface_get_width(image_); }
+  int height() const { return cairo_image_surface_get_height(image_); }
+  double scale() const { return scale_; }  // pixels per 0.01 mm
+
+  // Ink in a rectangle of the sheet (0.01 mm), edges included.
+  bool ink(double x1, double y1, double x2, double y2) const {
+    for (int py = static_cast<int>(std::floor(y1 * scale_)); py <= std::ceil(y2 * scale_); ++py) {
+      for (int px = static_cast<int>(std::floor(x1 * scale_)); px <= std::ceil(x2 * scale_); ++px) {
+        if (dark(px, py)) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool dark(int px, int py) const {
+    if (px < 0 || py < 0 || px >= width() || py >= height()) return false;
+    const unsigned char* p =
+        cairo_image_surface_get_data(image_) + py * cairo_image_surface_get_stride(image_) + px * 4;
+    return p[0] + p[1] + p[2] < 3 * 160;
+  }
+
+  cairo_surface_t* image_;
+  double scale_;
+};
 
 // PNG pixels where the model puts ink: on every frame edge and in every line of text; and no
 // ink right of a line's end or where the sheet holds nothing.
@@ -167,29 +206,11 @@ TEST(Png, InkLiesWhereTheModelPutsIt) {
       render::render_sheets(job.sheets, dir.path() + "/sheet.png", render::Format::PNG, dpi);
   ASSERT_EQ(written.error, "");
   ASSERT_EQ(written.files, std::vector<std::string>{dir.path() + "/sheet-1.png"});
-  cairo_surface_t* image = cairo_image_surface_create_from_png(written.files[0].c_str());
-  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-  const double scale = dpi / 2540.0;
-  EXPECT_EQ(cairo_image_surface_get_width(image), std::lround(std::ceil(29700 * scale)));
-  EXPECT_EQ(cairo_image_surface_get_height(image), std::lround(std::ceil(21000 * scale)));
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  const int width = cairo_image_surface_get_width(image);
-  const int height = cairo_image_surface_get_height(image);
-  auto dark = [&](int px, int py) {
-    if (px < 0 || py < 0 || px >= width || py >= height) return false;
-    const unsigned char* p = data + py * stride + px * 4;
-    return p[0] + p[1] + p[2] < 3 * 160;
-  };
-  // Ink in a rectangle of the sheet (0.01 mm), edges included.
-  auto ink = [&](double x1, double y1, double x2, double y2) {
-    for (int py = static_cast<int>(std::floor(y1 * scale)); py <= std::ceil(y2 * scale); ++py) {
-      for (int px = static_cast<int>(std::floor(x1 * scale)); px <= std::ceil(x2 * scale); ++px) {
-        if (dark(px, py)) return true;
-      }
-    }
-    return false;
-  };
+  const PngSheet image(written.files[0], dpi);
+  ASSERT_TRUE(image.loaded());
+  EXPECT_EQ(image.width(), std::lround(std::ceil(29700 * image.scale())));
+  EXPECT_EQ(image.height(), std::lround(std::ceil(21000 * image.scale())));
+  auto ink = [&](double x1, double y1, double x2, double y2) { return image.ink(x1, y1, x2, y2); };
   ASSERT_EQ(sheet.boxes.size(), 1U);
   const lips::Box& frame = sheet.boxes[0];
   for (int k = 0; k <= 10; ++k) {
@@ -200,7 +221,7 @@ TEST(Png, InkLiesWhereTheModelPutsIt) {
     EXPECT_TRUE(ink(x, frame.corner.y, x, frame.corner.y)) << "top edge at x=" << x;
     EXPECT_TRUE(ink(x, frame.opposite.y, x, frame.opposite.y)) << "bottom edge at x=" << x;
   }
-  const double margin = 2 / scale;  // two pixels
+  const double margin = 2 / image.scale();  // two pixels
   for (const lips::TextRun& run : sheet.texts) {
     if (run.text.find_first_not_of(' ') == std::string::npos) continue;
     const double top = run.origin.y - run.height * 0.7;
@@ -216,7 +237,64 @@ TEST(Png, InkLiesWhereTheModelPutsIt) {
   }
   // The right half of the sheet holds no second page.
   EXPECT_FALSE(ink(frame.opposite.x + margin, frame.corner.y, 29700 - margin, 21000 - margin));
-  cairo_surface_destroy(image);
+}
+
+// A footer that starts or ends off the sheet prints the part that lies on it, cut at the sheet's
+// edge; one wholly off the sheet prints nothing. The job's first footer is moved to x, below
+// everything else on the sheet.
+TEST(Png, TextAcrossTheSheetsEdgeIsCutThere) {
+  const std::string name = "2026-12-12_quarterly_financial_report_final_v3.1_reviewed_by_legal.txt";
+  const std::string stream = viewer_test::print({name}, {{name, viewer_test::sample_sjis()}});
+  const std::string footer_start = "\x1b[?25h\x1b[1m\x1b[";
+  const std::size_t position = stream.find(footer_start);
+  ASSERT_NE(position, std::string::npos);
+  const std::size_t from = position + footer_start.size();
+  const std::size_t to = stream.find('f', from);
+  constexpr int y = 20500;  // 0.01 mm, under the dates and above the sheet's bottom edge
+  const struct Case {
+    const char* name;
+    long long x;  // 0.01 mm
+  } cases[] = {
+      {"starts_left_of_the_sheet", -8000},
+      {"starts_a_kilometre_left", -99'000'000},
+      {"ends_right_of_the_sheet", 28000},
+  };
+  for (const Case& c : cases) {
+    std::string moved = stream;
+    moved.replace(from, to - from, std::to_string(y) + ";" + std::to_string(c.x));
+    const lips::Interpretation job = lips::interpret(moved);
+    ASSERT_TRUE(job.unknowns.empty()) << c.name;
+    ASSERT_EQ(job.sheets.size(), 1U) << c.name;
+    std::vector<const lips::TextRun*> footer;
+    for (const lips::TextRun& run : job.sheets[0].texts) {
+      if (run.origin.y == y) footer.push_back(&run);
+    }
+    ASSERT_FALSE(footer.empty()) << c.name;
+    const long long start = footer.front()->origin.x, end = footer.back()->end_x();
+    const double height = footer.front()->height;
+    ASSERT_EQ(start, c.x) << c.name;
+    support::TempDir dir;
+    const int dpi = 100;
+    const render::Result written =
+        render::render_sheets(job.sheets, dir.path() + "/sheet.png", render::Format::PNG, dpi);
+    ASSERT_EQ(written.error, "") << c.name;
+    const PngSheet image(written.files[0], dpi);
+    ASSERT_TRUE(image.loaded()) << c.name;
+    const double top = y - height * 0.7, bottom = y + height * 0.2;
+    const double margin = 2 / image.scale();  // two pixels
+    const long long first = std::max(0LL, start), last = std::min(29700LL, end);
+    if (first >= last) {
+      EXPECT_FALSE(image.ink(0, top, 29700, bottom)) << c.name;
+      continue;
+    }
+    for (long long x = first; x < last; x += 300) {
+      EXPECT_TRUE(image.ink(x, top, std::min(x + 300, last), bottom)) << c.name << " at x=" << x;
+    }
+    if (first > margin) {
+      EXPECT_FALSE(image.ink(0, top, first - margin, bottom)) << c.name;
+    }
+    EXPECT_FALSE(image.ink(last + margin, top, 29700, bottom)) << c.name;
+  }
 }
 
 TEST(Svg, OneFilePerSheetAtTheSheetsSize) {

@@ -37,10 +37,10 @@ std::string euc_to_jis(std::string_view euc) {
   for (std::size_t i = 0; i < euc.size(); ++i) {
     const auto c = static_cast<unsigned char>(euc[i]);
     if (c == 0x8E && i + 1 < euc.size()) {
+      // Half-width kana as their 8-bit bytes, outside kanji runs: SO and SI are control bytes,
+      // which FolioSet shows in caret notation.
       shift(false);
-      jis += '\x0e';
-      jis += static_cast<char>(euc[++i] & 0x7F);
-      jis += '\x0f';
+      jis += euc[++i];
     } else if (c >= 0xA1 && i + 1 < euc.size()) {
       shift(true);
       jis += static_cast<char>(c & 0x7F);

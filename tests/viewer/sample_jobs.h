@@ -18,7 +18,8 @@ enum class Encoding { SJIS, EUC, JIS };
 // samples/sample.txt, which is Shift-JIS.
 std::string sample_sjis();
 // The sample (or any Shift-JIS text) in UTF-8 and in the other codes. JIS text switches to
-// kanji with ESC $ B and back with ESC ( B, and shifts half-width kana out with SO and SI.
+// kanji with ESC $ B and back with ESC ( B, and writes half-width kana as their 8-bit bytes
+// (A1-DF) outside kanji runs, which FolioSet passes on as they are.
 std::string sjis_to_utf8(std::string_view sjis);
 std::string sjis_to(Encoding encoding, std::string_view sjis);
 

@@ -43,12 +43,26 @@ void report_unknowns(const std::vector<lips::Unknown>& unknowns) {
   }
 }
 
+// Flushes standard output; false, with errno set, when anything written to it was lost.
+bool flush_stdout() {
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+void report_unwritable_stdout(int error) {
+  std::fprintf(stderr, "folioset-view: can't write standard output: %s\n",
+               error != 0 ? std::strerror(error) : "write error");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const app::Options options = app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (options.help) {
     std::fputs(app::usage_text, stdout);
+    if (!flush_stdout()) {
+      report_unwritable_stdout(errno);
+      return status_unwritable;
+    }
     return status_clean;
   }
   if (!options.error.empty()) {
@@ -67,16 +81,28 @@ int main(int argc, char** argv) {
     return status_unreadable;
   }
 
+  // The listing stops at the first write that fails; the drawing is still done, and the failure
+  // decides the exit status.
   lips::CommandObserver list;
+  bool list_failed = false;
+  int list_error = 0;
   if (options.list) {
-    list = [](const lips::Command& command, const lips::Note& note) {
+    list = [&](const lips::Command& command, const lips::Note& note) {
+      if (list_failed) return;
       const std::string line = lips::listing_line(command, note) + "\n";
-      std::fwrite(line.data(), 1, line.size(), stdout);
+      if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) {
+        list_failed = true;
+        list_error = errno;
+      }
     };
   }
   const lips::Interpretation result = lips::interpret(stream, list);
-  std::fflush(stdout);
+  if (options.list && !list_failed && !flush_stdout()) {
+    list_failed = true;
+    list_error = errno;
+  }
   report_unknowns(result.unknowns);
+  if (list_failed) report_unwritable_stdout(list_error);
 
   if (!options.output.empty()) {
     if (result.sheets.empty()) {
@@ -90,5 +116,6 @@ int main(int argc, char** argv) {
       }
     }
   }
+  if (list_failed) return status_unwritable;
   return result.unknowns.empty() ? status_clean : status_unknown;
 }

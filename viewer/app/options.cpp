@@ -14,7 +14,7 @@ const char* const usage_text =
     "  -r DPI     resolution of PNG images, 10 to 600 (150)\n"
     "  -h         this help\n"
     "Exit status: 0 the stream was clean, 1 wrong usage, 2 the input could not be read,\n"
-    "3 an output file could not be written, 4 the stream held unknown commands.\n";
+    "3 the listing or an output file could not be written, 4 the stream held unknown commands.\n";
 
 namespace {
 

@@ -216,7 +216,8 @@ std::string Printer::eject() {
 }
 
 // Decodes text bytes by the job's kanji code and the sets in use. A code that no character
-// stands for still takes its cells, drawn as a substitute.
+// stands for still takes its cells, drawn as a substitute, so that the text after it keeps the
+// columns FolioSet counted for it.
 std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
   std::vector<Glyph> glyphs;
   const std::size_t n = bytes.size();
@@ -227,17 +228,21 @@ std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
     }
     return s_.invoked;
   };
-  // A character of a set from 7-bit codes; high tells whether the codes came as 8-bit bytes
-  // (then a two-byte code needs its second byte in the right half too).
+  auto undefined = [&](int set, int cells) {
+    glyphs.push_back(
+        {set, font_of(set).repertoire, cells == 2 ? undefined_wide : undefined_narrow, cells});
+  };
+  // A character of a set from 7-bit codes; high tells whether the codes came as 8-bit bytes.
+  // The space position (20, or A0) is a blank cell in every set.
   auto from_set = [&](int set, std::size_t i, bool high) -> std::size_t {
     const unsigned char v = byte(i) & 0x7F;
-    const Repertoire repertoire = s_.sets[set] ? s_.sets[set]->repertoire : Repertoire::ASCII;
+    const Repertoire repertoire = font_of(set).repertoire;
     if (v == 0x20) {
       glyphs.push_back({set, repertoire, U' ', 1});
       return 1;
     }
     if (v < 0x20 || v == 0x7F) {
-      glyphs.push_back({set, repertoire, undefined_narrow, 1});
+      undefined(set, 1);
       return 1;
     }
     switch (repertoire) {
@@ -250,14 +255,18 @@ std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
         return 1;
       }
       case Repertoire::KANJI: {
-        if (i + 1 < n && (byte(i + 1) >= 0x80) == high && (byte(i + 1) & 0x7F) >= 0x21 &&
-            (byte(i + 1) & 0x7F) <= 0x7E) {
-          const char32_t c = kanji_.from_jis(v, byte(i + 1) & 0x7F);
-          glyphs.push_back({set, repertoire, c ? c : undefined_wide, 2});
-          return 2;
+        // A pair: two bytes 21-7E, or in 8-bit codes a second byte A0-FE (a pair ending in A0
+        // stands for no character).
+        const unsigned char second = i + 1 < n ? byte(i + 1) : 0;
+        const bool pair =
+            high ? second >= 0xA0 && second <= 0xFE : second >= 0x21 && second <= 0x7E;
+        if (!pair) {
+          undefined(set, 1);
+          return 1;
         }
-        glyphs.push_back({set, repertoire, undefined_narrow, 1});
-        return 1;
+        const char32_t c = kanji_.from_jis(v, second & 0x7F);
+        glyphs.push_back({set, repertoire, c ? c : undefined_wide, 2});
+        return 2;
       }
     }
     return 1;
@@ -268,6 +277,8 @@ std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
     if (b < 0x80) {
       i += from_set(s_.invoked, i, false);
     } else if (s_.kanji_mode == KanjiMode::SJIS) {
+      // A lead and a trail byte make a kanji, A1-DF a half-width kana; any other byte (80, A0,
+      // FD-FF, a lead byte without its trail byte) stands for no character and takes one cell.
       if (sjis_lead(b) && i + 1 < n && sjis_trail(byte(i + 1))) {
         const char32_t c = kanji_.from_sjis(b, byte(i + 1));
         glyphs.push_back(
@@ -278,19 +289,23 @@ std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
             {find_set(Repertoire::KANA), Repertoire::KANA, kana_to_unicode(b - 0x80), 1});
         i += 1;
       } else {
-        glyphs.push_back({s_.invoked, font_of(s_.invoked).repertoire, undefined_narrow, 1});
+        undefined(s_.invoked, 1);
         i += 1;
       }
     } else if (b >= 0xA0) {
       i += from_set(1, i, true);
-    } else if (b == 0x8E && i + 1 < n && (byte(i + 1) & 0x7F) > 0x20) {
-      // Single shift 2: the next character comes from G2.
+    } else if (s_.kanji_mode == KanjiMode::JIS) {
+      // A 7-bit job has no single shift and no 8-bit pairs: 80-9F stand for no character.
+      undefined(s_.invoked, 1);
+      i += 1;
+    } else if (b == 0x8E && i + 1 < n && (byte(i + 1) & 0x7F) >= 0x20) {
+      // Single shift 2: the next character, a space included, comes from G2.
       i += 1 + from_set(2, i + 1, byte(i + 1) >= 0x80);
     } else if (b >= 0x90 && i + 1 < n && byte(i + 1) >= 0xA0 && byte(i + 1) <= 0xFE) {
-      glyphs.push_back({1, font_of(1).repertoire, undefined_wide, 2});
+      undefined(1, 2);
       i += 2;
     } else {
-      glyphs.push_back({s_.invoked, font_of(s_.invoked).repertoire, undefined_narrow, 1});
+      undefined(s_.invoked, 1);
       i += 1;
     }
   }
@@ -311,11 +326,13 @@ Note Printer::text(std::string_view bytes) {
     run.height = font.size();
     run.bold = s_.bold;
     run.underline = s_.underline;
-    const int set = glyphs[k].set;
-    const Repertoire repertoire = glyphs[k].repertoire;
-    for (; k < glyphs.size() && glyphs[k].set == set && glyphs[k].repertoire == repertoire; ++k) {
+    const Glyph& first = glyphs[k];
+    for (; k < glyphs.size() && glyphs[k].set == first.set &&
+           glyphs[k].repertoire == first.repertoire && glyphs[k].cells == first.cells;
+         ++k) {
       append_utf8(run.text, glyphs[k].code);
       run.cells += glyphs[k].cells;
+      ++run.characters;
       if (glyphs[k].code == undefined_narrow || glyphs[k].code == undefined_wide) ++undefined;
     }
     s_.position.x = clamp_coordinate(run.end_x());

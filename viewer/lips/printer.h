@@ -51,13 +51,15 @@ struct Font {
   double size() const;  // 0.01 mm, the character height
 };
 
-// Characters placed side by side on the fixed pitch grid, all from one font.
+// Characters placed side by side on the fixed pitch grid, all from one font and all of one
+// width, so that a run can be cut between any two of its characters.
 struct TextRun {
   Point origin;  // start of the baseline of the first character
   Repertoire repertoire = Repertoire::ASCII;
-  int pitch = 0;      // 0.01 mm per half-width cell
-  double height = 0;  // 0.01 mm
-  int cells = 0;      // half-width cells covered: one per ASCII or kana character, two per kanji
+  int pitch = 0;       // 0.01 mm per half-width cell
+  double height = 0;   // 0.01 mm
+  int cells = 0;       // half-width cells covered: one per ASCII or kana character, two per kanji
+  int characters = 0;  // code points in text, each cells / characters cells wide
   bool bold = false;
   bool underline = false;
   std::string text;  // UTF-8

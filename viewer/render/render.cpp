@@ -31,13 +31,45 @@ struct CairoDeleter {
 template <typename T>
 using Owned = std::unique_ptr<T, CairoDeleter>;
 
-// How far outside its sheet a mark may lie and still be drawn (0.01 mm); cairo's fixed-point
-// coordinates do not reach the far ends of the printer's.
+// How far outside its sheet a line may reach and still be drawn (0.01 mm); cairo's fixed-point
+// coordinates do not reach the far ends of the printer's. The clip to the sheet cuts the rest.
 constexpr double drawing_margin = 5000;
 
-bool near_sheet(const lips::Sheet& sheet, double x, double y) {
-  return x > -drawing_margin && y > -drawing_margin && x < sheet.format.width() + drawing_margin &&
-         y < sheet.format.height() + drawing_margin;
+// The byte offset of code point `index` in UTF-8 text (its size when index is past the end).
+std::size_t utf8_offset(const std::string& text, long long index) {
+  std::size_t at = 0;
+  for (; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && index-- == 0) break;
+  }
+  return at;
+}
+
+// The characters of a run that reach the sheet, or nothing when none does. Characters wholly off
+// the sheet are dropped, so that no coordinate drawn lies far outside it; the clip to the sheet
+// cuts those that cross its edges, as the printer prints only what lies on the paper.
+std::optional<lips::TextRun> visible_part(const lips::Sheet& sheet, const lips::TextRun& run) {
+  if (run.pitch <= 0 || run.characters <= 0 || run.cells < run.characters || run.height <= 0) {
+    return std::nullopt;
+  }
+  // Glyphs reach from about a height above the baseline to a fraction of it below.
+  if (run.origin.y - run.height > sheet.format.height() || run.origin.y + run.height < 0) {
+    return std::nullopt;
+  }
+  const long long advance = 1LL * run.cells / run.characters * run.pitch;
+  const long long x = run.origin.x;
+  const long long width = sheet.format.width();
+  // Character k covers [x + k * advance, x + (k + 1) * advance).
+  const long long first = x >= 0 ? 0 : -x / advance;
+  const long long end =
+      x >= width ? 0 : std::min<long long>(run.characters, (width - x + advance - 1) / advance);
+  if (first >= end) return std::nullopt;
+  lips::TextRun part = run;
+  const std::size_t from = utf8_offset(run.text, first);
+  part.text = run.text.substr(from, utf8_offset(run.text, end) - from);
+  part.origin.x = static_cast<int>(x + first * advance);
+  part.characters = static_cast<int>(end - first);
+  part.cells = part.characters * (run.cells / run.characters);
+  return part;
 }
 
 // Cuts a segment to the sheet and its margin (Liang-Barsky); false when nothing is left.
@@ -135,8 +167,11 @@ void draw_text(cairo_t* cr, PangoContext* context, const lips::TextRun& run) {
   cairo_restore(cr);
 }
 
-// Draws a sheet on a context whose user space is the sheet in 0.01 mm.
+// Draws a sheet on a context whose user space is the sheet in 0.01 mm; nothing is drawn outside
+// the sheet.
 void draw_sheet(cairo_t* cr, const lips::Sheet& sheet) {
+  cairo_rectangle(cr, 0, 0, sheet.format.width(), sheet.format.height());
+  cairo_clip(cr);
   draw_lines(cr, sheet);
   Owned<PangoContext> context(pango_cairo_create_context(cr));
   Owned<cairo_font_options_t> options(cairo_font_options_create());
@@ -146,8 +181,9 @@ void draw_sheet(cairo_t* cr, const lips::Sheet& sheet) {
   pango_context_set_round_glyph_positions(context.get(), FALSE);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const lips::TextRun& run : sheet.texts) {
-    if (!near_sheet(sheet, run.origin.x, run.origin.y)) continue;
-    draw_text(cr, context.get(), run);
+    if (const std::optional<lips::TextRun> part = visible_part(sheet, run)) {
+      draw_text(cr, context.get(), *part);
+    }
   }
 }
 
