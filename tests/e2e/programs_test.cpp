@@ -93,11 +93,7 @@ TEST_F(Programs, HelpShowsCurrentValuesAndEndsTheRun) {
 
   const ProgramResult silent = run(FOLIOSET_SILENT_BIN, {"-?"});
   EXPECT_EQ(silent.status, 0);
-  EXPECT_EQ(silent.err.rfind(
-                "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
-                "                                      Silent Version    by FolioSet developers\n",
-                0),
-            0u);
+  EXPECT_EQ(silent.err.rfind(support::kSilentBanner, 0), 0u);
   EXPECT_NE(silent.err.find("    Usage: folioset.silent [[option...] [file...]]...\n"),
             std::string::npos);
 }

@@ -26,6 +26,9 @@ inline const std::string kEndJob = "\x1bP0J\x1b\\";
 inline const std::string kBanner =
     "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
     "                        for OS/2     by FolioSet developers\n";
+inline const std::string kSilentBanner =
+    "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
+    "                                      Silent Version    by FolioSet developers\n";
 
 // Printer command bytes for readable expectations.
 inline std::string csi(std::string_view text) {

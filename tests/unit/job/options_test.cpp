@@ -9,6 +9,7 @@
 #include "job/settings.h"
 #include "lips/sink.h"
 #include "page/geometry.h"
+#include "support/bytes.h"
 
 namespace {
 
@@ -216,11 +217,7 @@ TEST(Options, HelpShowsTheCurrentValuesAndEndsWithStatusZero) {
   for (std::string_view help : {"-H", "-?", "-hx"}) EXPECT_EQ(apply_all({help}).status, 0);
 
   const Applied silent = apply_all({"-h"}, job::Build::SILENT);
-  EXPECT_EQ(silent.err.rfind(
-                "\nFolioSet Filter for Canon LASER SHOT (LIPS)  Ver.3.00(Final)  Sep 8 1996\n"
-            "                                      Silent Version    by FolioSet developers\n",
-                0),
-            0u);
+  EXPECT_EQ(silent.err.rfind(support::kSilentBanner, 0), 0u);
   EXPECT_NE(silent.err.find("    Usage: folioset.silent [[option...] [file...]]...\n"),
             std::string::npos);
   // Both builds list the same options.
