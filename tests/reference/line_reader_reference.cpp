@@ -159,7 +159,9 @@ bool LineReader::read_line(std::string& line) {
 
     // What the byte stands for: the bytes stored, their columns, and whether the byte after it
     // is taken as its second byte.
-    std::string bytes(1, static_cast<char>(c));
+    // A fixed array rather than a string: GCC 12 warns falsely at -O3 on short string copies.
+    char bytes[3] = {static_cast<char>(c), 0, 0};
+    std::size_t size = 1;
     int32_t width = 1;
     bool pair = false;
     bool geta = false;
@@ -176,7 +178,9 @@ bool LineReader::read_line(std::string& line) {
       }
     } else if (c < 0x20 || c == 0x7F) {
       // Caret notation: never sent to the printer as it came.
-      bytes = {'^', static_cast<char>(c ^ 0x40)};
+      bytes[0] = '^';
+      bytes[1] = static_cast<char>(c ^ 0x40);
+      size = 2;
       width = 2;
     } else if (config_.code == encoding::KanjiCode::SJIS &&
                (between(c, 0x81, 0x9F) || between(c, 0xE0, 0xFC))) {
@@ -192,17 +196,12 @@ bool LineReader::read_line(std::string& line) {
       width = c == 0x8E && pair ? 1 : 2;
     }
     if (geta) {
-      switch (config_.code) {
-        case encoding::KanjiCode::SJIS:
-          bytes = "\x81\xac";
-          break;
-        case encoding::KanjiCode::EUC:
-          bytes = "\xa2\xae";
-          break;
-        case encoding::KanjiCode::JIS:
-          bytes = "\x22\x2e";
-          break;
-      }
+      const char* mark = config_.code == encoding::KanjiCode::SJIS  ? "\x81\xac"
+                         : config_.code == encoding::KanjiCode::EUC ? "\xa2\xae"
+                                                                    : "\x22\x2e";
+      bytes[0] = mark[0];
+      bytes[1] = mark[1];
+      size = 2;
       width = 2;
     }
     if (columns_ + width > line_width_) {
@@ -210,9 +209,9 @@ bool LineReader::read_line(std::string& line) {
       line = text();
       return true;
     }
-    if (pair) bytes += static_cast<char>(get());
+    if (pair) bytes[size++] = static_cast<char>(get());
     if (geta) ++geta_marks_;
-    store(bytes, width);
+    store(std::string(bytes, size), width);
   }
 
   // A full line, or one that reached the byte limit: a line feed right after it belongs to it,

@@ -77,8 +77,13 @@ void expect_conversions(const Case* begin, const Case* end, bool after_ascii) {
     EXPECT_BYTES_EQ(support::from_hex(c->sjis_hex), converted.bytes) << c->name;
     EXPECT_EQ(converted.marks, c->marks) << c->name;
     if (!after_ascii) continue;
-    const Converted after = convert_whole("A" + c->utf8);
-    EXPECT_BYTES_EQ("A" + support::from_hex(c->sjis_hex), after.bytes) << c->name << ", after A";
+    // Appended, not concatenated: GCC 12 warns falsely at -O3 about "A" + a string.
+    std::string input = "A";
+    input += c->utf8;
+    std::string expected = "A";
+    expected += support::from_hex(c->sjis_hex);
+    const Converted after = convert_whole(input);
+    EXPECT_BYTES_EQ(expected, after.bytes) << c->name << ", after A";
     EXPECT_EQ(after.marks, c->marks) << c->name << ", after A";
   }
 }
