@@ -29,10 +29,11 @@ bool starts_like_utf8(InputStream& input) {
     ++i;
   }
   // Whether translated bytes follow the window: buffered ones other than a disk file's final
-  // Ctrl-Z, or any not yet read.
+  // Ctrl-Z or a pipe's ending Ctrl-Z, or any not yet read.
   const std::size_t rest = raw.size() - i;
   const bool final_ctrl_z =
       rest == 1 && raw[i] == kCtrlZ && input.regular() && input.ended_in_look_ahead();
+  if (rest > 0 && raw[i] == kCtrlZ && !input.regular()) stopped = true;
   const bool more =
       !stopped && ((rest > 0 && !final_ctrl_z) || (rest == 0 && !input.ended_in_look_ahead()));
   const std::string_view window(reinterpret_cast<const char*>(raw.data()), i);

@@ -57,6 +57,8 @@ std::vector<Case> cases() {
       {"invalid byte just past the translated window", with_crlf(1000, kSniffWindow, "\xff"),
        true, true},
       {"a pipe ends at Ctrl-Z", kJapanese + "\x1a\xff", false, true},
+      {"a pipe's Ctrl-Z right after a window that ends in a cut character",
+       std::string(kSniffWindow - 1, 'a') + "\xe6\x1a more", false, false},
       {"a disk file goes on after a Ctrl-Z", kJapanese + "\x1a\xff", true, false},
       {"a disk file's final Ctrl-Z", kJapanese + "a\xe6\x97\x1a", true, false},
   };
