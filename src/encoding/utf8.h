@@ -2,9 +2,14 @@
 // nothing above U+10FFFF).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace encoding {
+
+// The UTF-8 bytes of a code point up to U+10FFFF (surrogates written as they come, for tests
+// and tables that need them).
+std::string utf8_of(char32_t cp);
 
 // What stands at the start of `bytes`: the length (1 to 4) of a well-formed sequence; 0 when the
 // first byte starts none; or -1 when the bytes are a well-formed start cut short by their end.

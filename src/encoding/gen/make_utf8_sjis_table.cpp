@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf8.h"
 #include "encoding/utf8_sjis.h"
 #include "encoding/utf8_sjis_table.h"
 
@@ -28,26 +29,6 @@ constexpr std::size_t kBlockSize = std::size_t{1} << table::kBlockShift;
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "make_utf8_sjis_table: %s\n", what.c_str());
   std::exit(1);
-}
-
-std::string utf8_of(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
 }
 
 // One iconv conversion from UTF-8, a character at a time.
@@ -138,7 +119,7 @@ Tables build_tables() {
   std::string out;
   for (char32_t cp = 0x80; cp < kCodePoints; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    const std::string utf8 = utf8_of(cp);
+    const std::string utf8 = encoding::utf8_of(cp);
     std::uint16_t& entry = tables.entries[cp];
     if (shift_jis.convert(utf8, out)) {
       // iconv drops the tag characters (U+E0000 to E007F): nothing to print, no form to show.

@@ -1,6 +1,7 @@
 // UTF-8 to Shift-JIS: each step of a character's conversion, invalid sequences as geta marks,
 // the byte-order mark, characters cut at block boundaries, and the compiled-in table against
 // glibc's iconv itself.
+#include "encoding/utf8.h"
 #include "encoding/utf8_sjis.h"
 
 #include <gtest/gtest.h>
@@ -329,22 +330,6 @@ class LiveIconv {
   iconv_t cd_;
 };
 
-std::string utf8_of(char32_t cp) {
-  std::string s;
-  if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  }
-  s += static_cast<char>(0x80 | (cp & 0x3F));
-  return s;
-}
-
 // A Shift-JIS pair of JIS X 0208 rows 1 to 8 or 16 to 84.
 bool in_jis_rows(const std::string& sjis) {
   if (sjis.size() != 2) return false;
@@ -363,7 +348,7 @@ TEST(Utf8ToSjis, TableMatchesIconvForEveryCodePoint) {
   int mismatches = 0;
   for (char32_t cp = 0x80; cp <= 0x10FFFF && mismatches < 10; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    const std::string utf8 = utf8_of(cp);
+    const std::string utf8 = encoding::utf8_of(cp);
     std::string expected = kGeta;
     bool own = false;
     bool geta = false;
