@@ -50,7 +50,6 @@ class NullJob {
       i = job::apply_option(settings, args, i).last;
     }
     date_stamp_ = job::make_date_stamp("0", 0);
-    settings.title = encoding::measure_title("stdin", settings.kanji_code, false);
     job::normalise_settings(settings);
     plan_ = job::plan_job(settings, date_stamp_);
     plan_.reader.chars_per_line =

@@ -67,17 +67,8 @@ TitleUnit read_title_unit(std::string_view text, std::size_t at, KanjiCode code,
   return {TitlePiece::CHARACTER, 2, char_width(kind)};
 }
 
-Title measure_title(std::string_view text, KanjiCode code, bool split_at_slash) {
-  Title title{split_at_slash ? text.substr(title_start(text, code)) : text, 0};
-  bool kanji = false;
-  for (std::size_t i = 0; i < title.text.size();) {
-    const TitleUnit unit = read_title_unit(title.text, i, code, kanji);
-    if (unit.piece == TitlePiece::KANJI_IN) kanji = true;
-    if (unit.piece == TitlePiece::KANJI_OUT) kanji = false;
-    title.width += unit.width;
-    i += static_cast<std::size_t>(unit.size);
-  }
-  return title;
+std::string_view file_title(std::string_view name, KanjiCode code) {
+  return name.substr(title_start(name, code));
 }
 
 }  // namespace encoding

@@ -1,5 +1,5 @@
-// Footer titles: where a title starts, how it reads in the input's code, and how many columns
-// it takes once every byte has a printable form.
+// Footer titles: where a file's title starts, and how a title reads in the input's code, piece
+// by piece, with the columns each piece prints in.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +9,6 @@
 #include "encoding/kanji.h"
 
 namespace encoding {
-
-struct Title {
-  std::string_view text;  // refers into the text measured, never owned
-  int32_t width = 0;      // half-width columns
-};
 
 // What a piece of a title prints as, by the rules that text follows.
 enum class TitlePiece : int {
@@ -34,9 +29,8 @@ struct TitleUnit {
 // stands open there. A JIS escape counts only when all three of its bytes lie in the text.
 TitleUnit read_title_unit(std::string_view text, std::size_t at, KanjiCode code, bool kanji);
 
-// The title made of `text` and the width of its printable form; with split_at_slash, the title
-// starts after the last dividing '/' (one that is a character by itself, not part of a pair or
-// kanji run, a lead byte taking whatever follows it).
-Title measure_title(std::string_view text, KanjiCode code, bool split_at_slash);
+// The title of a file name in `code`: the name after its last dividing '/' (one that is a
+// character by itself, not part of a pair or kanji run, a lead byte taking whatever follows it).
+std::string_view file_title(std::string_view name, KanjiCode code);
 
 }  // namespace encoding

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "encoding/title.h"
 #include "input/stream.h"
 #include "job/date_stamp.h"
 #include "job/options.h"
@@ -69,12 +70,10 @@ class Driver {
   }
 
   // Without a -t title, each file's title is its name after the last '/'. The page writer makes
-  // the printer's form of the title in each job's own code and places the footer by its width.
+  // the printer's form of the title in each job's own code.
   void fix_title(std::optional<std::string_view> file_name) {
     if (file_name && !settings_.title_given) {
-      settings_.title = encoding::measure_title(*file_name, settings_.kanji_code, true);
-    } else if (settings_.title.width == 0) {
-      settings_.title = encoding::measure_title(settings_.title.text, settings_.kanji_code, false);
+      settings_.title = encoding::file_title(*file_name, settings_.kanji_code);
     }
   }
 

@@ -115,10 +115,10 @@ OptionResult apply_option(JobSettings& settings, std::span<const std::string_vie
   if (letter == 't') {
     // -tTITLE, or -t and the next argument whatever it looks like; with none left, no title.
     if (argument.size() > 2) {
-      settings.title = {rest, 0};
+      settings.title = rest;
     } else {
       if (position + 1 >= args.size()) return {OptionOutcome::INVALID, position};
-      settings.title = {args[++position], 0};
+      settings.title = args[++position];
     }
     settings.title_given = true;
     return {OptionOutcome::APPLIED, position};

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "encoding/kanji.h"
-#include "encoding/title.h"
 #include "lips/setup.h"
 #include "page/geometry.h"
 
@@ -24,9 +24,9 @@ struct JobSettings {
   bool line_numbers = false;
   bool lips3 = false;
   bool dump_mode = false;
-  // The footer title: "stdin", or the text of the last -t (refers into the argument list, never
-  // owned). A width of 0 means not yet measured.
-  encoding::Title title{"stdin", 0};
+  // The footer title: "stdin", the text of the last -t, or the name of the file being printed
+  // (refers into the argument list, never owned).
+  std::string_view title = "stdin";
   bool title_given = false;         // a -t option was met
 };
 

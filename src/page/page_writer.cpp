@@ -40,7 +40,7 @@ PageWriter::PageWriter(lips::PrinterStream& out, const PageSetup& setup)
     : out_(out),
       setup_(setup),
       geometry_(page_geometry(setup.layout, setup.font)),
-      title_(setup.title.text, setup.code) {}
+      title_(setup.title, setup.code) {}
 
 bool PageWriter::page_in_range(int32_t page) const {
   const int32_t columns = setup_.layout.columns;

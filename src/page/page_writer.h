@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "encoding/kanji.h"
-#include "encoding/title.h"
 #include "lips/stream.h"
 #include "page/footer_title.h"
 #include "page/geometry.h"
@@ -25,7 +24,7 @@ struct PageSetup {
   int32_t end_page = 30000;     // last sheet printed, not below start_page
   std::string_view date_stamp;  // 24 characters and a line feed
   // The footer's title as the job names it; the writer makes its printer form from the text.
-  encoding::Title title;
+  std::string_view title;
   encoding::KanjiCode code = encoding::KanjiCode::SJIS;  // the code the printer reads
 };
 

@@ -46,7 +46,7 @@ std::string segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 // The pages of a dump in the dump configuration of its layout (A4 landscape, medium font).
 page::PageSetup dump_setup(int columns, int32_t start_page = 1, int32_t end_page = 30000,
-                           std::string_view date = kDate, encoding::Title title = {"stdin", 5}) {
+                           std::string_view date = kDate, std::string_view title = "stdin") {
   page::PageSetup setup;
   setup.layout = {page::Paper::A4, true, columns};
   setup.start_page = start_page;
@@ -347,8 +347,7 @@ std::string expected_job(int columns, int32_t start_page, int32_t end_page, std:
   lips::setup_printer(
       {lips::PrinterCode::SJIS, false, lips::FontSize::MEDIUM, lips::PaperFormat::A4_LANDSCAPE, 1},
       printer.out);
-  const encoding::Title title{name, static_cast<int32_t>(name.size())};
-  page::PageWriter pages(printer.out, dump_setup(columns, start_page, end_page, kRunDate, title));
+  page::PageWriter pages(printer.out, dump_setup(columns, start_page, end_page, kRunDate, name));
   write_script(pages, columns, script);
   printer.out.end_job();
   return printer.output();

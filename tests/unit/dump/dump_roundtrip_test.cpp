@@ -197,7 +197,7 @@ TEST_P(DumpRoundTrip, EveryInputByteComesBackInOrder) {
       page::PageSetup setup;
       setup.layout = {page::Paper::A4, true, layout.columns};
       setup.date_stamp = "Sat Dec 12 15:28:06 2026\n";
-      setup.title = {"stdin", 5};
+      setup.title = "stdin";
       page::PageWriter pages(printer.out, setup);
       input::InputStream stream;
       stream.attach_memory(input, regular, input::InputStream::Mode::RAW);

@@ -1,6 +1,6 @@
-// Footer titles: where the title starts after the last dividing slash, and the width in columns
-// of its printable form (control bytes in caret notation, pairs with no printable form as geta
-// marks, JIS shifts taking none).
+// Footer titles: where a file's title starts after the last dividing slash, and the columns its
+// pieces print in (control bytes in caret notation, pairs with no printable form as geta marks,
+// JIS shifts taking none).
 #include "encoding/title.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,20 @@ namespace {
 
 using encoding::KanjiCode;
 
+// The columns of a title's printable form, piece by piece.
+int printed_width(std::string_view title, KanjiCode code) {
+  int width = 0;
+  bool kanji = false;
+  for (std::size_t i = 0; i < title.size();) {
+    const encoding::TitleUnit unit = encoding::read_title_unit(title, i, code, kanji);
+    if (unit.piece == encoding::TitlePiece::KANJI_IN) kanji = true;
+    if (unit.piece == encoding::TitlePiece::KANJI_OUT) kanji = false;
+    width += unit.width;
+    i += static_cast<std::size_t>(unit.size);
+  }
+  return width;
+}
+
 struct TitleCase {
   const char* name;
   KanjiCode code;
@@ -21,7 +35,7 @@ struct TitleCase {
   int width;
 };
 
-TEST(MeasureTitle, WidthOfThePrintableFormAfterTheLastSlash) {
+TEST(Title, StartsAfterTheLastDividingSlashAndPrintsInItsPiecesColumns) {
   const TitleCase cases[] = {
       {"empty", KanjiCode::SJIS, "", true, "", 0},
       {"plain", KanjiCode::SJIS, "notes.txt", true, "notes.txt", 9},
@@ -57,12 +71,12 @@ TEST(MeasureTitle, WidthOfThePrintableFormAfterTheLastSlash) {
       {"jis high byte outside a run", KanjiCode::JIS, "\xb1", true, "\xb1", 1},
   };
   for (const TitleCase& c : cases) {
-    const encoding::Title title = encoding::measure_title(c.text, c.code, c.split);
-    EXPECT_EQ(title.text, c.title) << c.name;
-    EXPECT_EQ(title.width, c.width) << c.name;
-    // The title is the tail of the text it was measured in, not a copy.
     const std::string_view text(c.text);
-    EXPECT_EQ(title.text.data() + title.text.size(), text.data() + text.size()) << c.name;
+    const std::string_view title = c.split ? encoding::file_title(text, c.code) : text;
+    EXPECT_EQ(title, c.title) << c.name;
+    EXPECT_EQ(printed_width(title, c.code), c.width) << c.name;
+    // The title is the tail of the name, not a copy.
+    EXPECT_EQ(title.data() + title.size(), text.data() + text.size()) << c.name;
   }
 }
 

@@ -169,7 +169,7 @@ TEST(PrintFile, ReadErrorFinishesTheJobAsTheEndOfItsInput) {
     job::JobSettings settings;
     settings.dump_mode = c.dump;
     settings.columns = c.columns;
-    settings.title = {"T", 1};
+    settings.title = "T";
     job::normalise_settings(settings);
     const job::JobPlan plan = job::plan_job(settings, "Thu Jan  1 00:00:00 1970\n");
 

@@ -64,7 +64,7 @@ TEST(Options, Defaults) {
   EXPECT_EQ(s.end_page, 30000);
   EXPECT_EQ(s.copies, 1);
   EXPECT_FALSE(s.line_numbers || s.lips3 || s.dump_mode);
-  EXPECT_EQ(s.title.text, "stdin");
+  EXPECT_EQ(s.title, "stdin");
   EXPECT_FALSE(s.title_given);
 }
 
@@ -152,25 +152,25 @@ TEST(Options, InvalidOptionsNameTheArgumentAndEndWithStatusOne) {
 
 TEST(Options, TitleTakesTheRestOrTheNextArgument) {
   const Applied attached = apply_all({"-tAbc"});
-  EXPECT_EQ(attached.settings.title.text, "Abc");
+  EXPECT_EQ(attached.settings.title, "Abc");
   EXPECT_TRUE(attached.settings.title_given);
 
   const Applied next = apply_all({"-t", "-n"});
   EXPECT_EQ(next.status, -1);
-  EXPECT_EQ(next.settings.title.text, "-n");
+  EXPECT_EQ(next.settings.title, "-n");
   EXPECT_FALSE(next.settings.line_numbers) << "the title argument is not an option";
 
   const Applied empty = apply_all({"-t", ""});
-  EXPECT_EQ(empty.settings.title.text, "");
+  EXPECT_EQ(empty.settings.title, "");
   EXPECT_TRUE(empty.settings.title_given);
 
-  JobSettings measured;
-  measured.title = {"Old", 7};
+  JobSettings replaced;
+  replaced.title = "Old";
   const std::vector<std::string_view> args = {"-t", "Report"};
-  const job::OptionResult r = job::apply_option(measured, args, 0);
+  const job::OptionResult r = job::apply_option(replaced, args, 0);
   EXPECT_EQ(r.outcome, job::OptionOutcome::APPLIED);
   EXPECT_EQ(r.last, 1u) << "the title argument is used up";
-  EXPECT_EQ(measured.title.width, 0) << "a new title is measured again";
+  EXPECT_EQ(replaced.title, "Report");
 }
 
 // One line of the usage text: the option column and the default shown at its end.

@@ -94,7 +94,7 @@ TEST(PlanJob, EachSettingReachesItsLayer) {
     settings.copies = 3;
     settings.start_page = 2;
     settings.end_page = 4;
-    settings.title = {"T", 1};
+    settings.title = "T";
     const job::JobPlan plan = job::plan_job(settings, "date\n");
     EXPECT_EQ(plan.printer.code, c.printer_code);
     EXPECT_EQ(plan.printer.format, c.format);
@@ -105,7 +105,7 @@ TEST(PlanJob, EachSettingReachesItsLayer) {
     EXPECT_EQ(plan.pages.layout.columns, c.columns);
     EXPECT_EQ(plan.pages.start_page, 2);
     EXPECT_EQ(plan.pages.end_page, 4);
-    EXPECT_EQ(plan.pages.title.text, "T");
+    EXPECT_EQ(plan.pages.title, "T");
     EXPECT_EQ(plan.pages.date_stamp, "date\n");
     EXPECT_EQ(plan.input_mode, input::InputStream::Mode::TEXT);
   }

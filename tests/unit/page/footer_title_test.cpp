@@ -89,8 +89,6 @@ TEST(FooterTitle, PrinterFormOfEachCode) {
     const page::FooterTitle title(c.title, c.code);
     EXPECT_BYTES_EQ(c.form, std::string(title.bytes()));
     EXPECT_EQ(title.width(), c.width);
-    EXPECT_EQ(encoding::measure_title(c.title, c.code, false).width, c.width)
-        << "the width the driver measures is the width of the printer form";
   }
 }
 

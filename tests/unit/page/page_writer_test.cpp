@@ -30,7 +30,7 @@ const std::string kDateOut = "Sat Dec 12 15:32:14 2026\r\n";
 page::PageSetup default_setup() {
   page::PageSetup setup;
   setup.date_stamp = kDate;
-  setup.title = {"stdin", 5};
+  setup.title = "stdin";
   return setup;
 }
 
@@ -285,7 +285,7 @@ TEST(PageWriter, LongTitleIsCutToTheRoomOfEachPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     page::PageSetup setup = default_setup();
-    setup.title = {c.title, 0};
+    setup.title = c.title;
     setup.code = c.code;
     Pages pages(setup);
     pages.writer.draw_footer(c.page);
@@ -300,7 +300,7 @@ TEST(PageWriter, LongTitleIsCutToTheRoomOfEachPage) {
 TEST(PageWriter, FooterUsesTheTitleDisplayWidth) {
   const std::string title = "\x8e\xb1\x8e\xb2";  // two half-width kana in EUC: 4 bytes, 2 columns
   page::PageSetup setup = default_setup();
-  setup.title = {title, 2};
+  setup.title = title;
   setup.code = encoding::KanjiCode::EUC;
   Pages pages(setup);
   pages.writer.draw_footer(1);
@@ -332,7 +332,7 @@ TEST(PageWriter, FooterWritesThePrinterFormOfTheTitle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     page::PageSetup setup = default_setup();
-    setup.title = {c.title, 0};
+    setup.title = c.title;
     setup.code = c.code;
     Pages pages(setup);
     pages.place("\x1bn\x30\x21", 0, 1);
@@ -609,7 +609,7 @@ TEST(PageWriter, LongTitleFooterStaysInsideItsFrame) {
           page::PageSetup setup = default_setup();
           setup.layout = layout;
           setup.font = size;
-          setup.title = {title.title, 0};
+          setup.title = title.title;
           setup.code = title.code;
           Pages pages(setup);
           pages.writer.draw_footer(page);

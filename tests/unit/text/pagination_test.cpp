@@ -88,7 +88,7 @@ page::PageSetup page_setup(const Case& c) {
   setup.start_page = c.start_page;
   setup.end_page = c.end_page;
   setup.date_stamp = "Sat Dec 12 15:32:14 2026\n";
-  setup.title = {"notes.txt", 9};
+  setup.title = "notes.txt";
   return setup;
 }
 
