@@ -1,5 +1,6 @@
 // The line reader: cuts the input of a text job into printed lines in line_buffer, expanding
-// tabs, applying backspaces, wrapping wide lines, marking form feeds and numbering lines.
+// tabs, applying backspaces, wrapping wide lines, marking form feeds and numbering lines. Control
+// bytes are stored in caret notation and characters with no printable form as geta marks.
 #pragma once
 
 #include <cstddef>
