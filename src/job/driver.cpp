@@ -100,12 +100,12 @@ class Driver {
       messages_.cant_open(name);
       return kCantOpenOrRead;
     }
-    messages_.printing(name);
+    messages_.printing(name, std::nullopt);
     return print(name);
   }
 
   int stdin_job() {
-    messages_.printing("stdin");
+    messages_.printing("stdin", std::nullopt);
     if (io_.stdin_data) {
       input_.attach_memory(*io_.stdin_data, false, input_mode());
     } else {

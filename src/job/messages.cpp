@@ -72,9 +72,15 @@ void Messages::write_usage(const JobSettings& settings, std::string_view usage_l
 
 void StandardMessages::start() { write_banner("                        for OS/2     by "); }
 
-void StandardMessages::printing(std::string_view name) {
+void StandardMessages::printing(std::string_view name,
+                                std::optional<encoding::DetectedCode> found) {
   std::string message = "\n    Printing...    ";
   message.append(name);
+  if (found) {
+    message.append(" (");
+    message.append(encoding::detected_code_name(*found));
+    message.append(")");
+  }
   err_.write(message);
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "encoding/detect.h"
 #include "job/print_file.h"
 #include "job/settings.h"
 #include "lips/sink.h"
@@ -19,7 +21,9 @@ class Messages {
   virtual ~Messages() = default;
 
   virtual void start() {}                       // the run begins
-  virtual void printing(std::string_view) {}    // a job begins: its file name, or "stdin"
+  // A job begins: its file name, or "stdin", and the code found in its input when the run
+  // detects codes.
+  virtual void printing(std::string_view, std::optional<encoding::DetectedCode>) {}
   virtual void printed(const JobReport&) {}     // a job ended
   virtual void done() {}                        // every job printed
   // The usage text with the current tab, page and copy values.
@@ -41,7 +45,7 @@ class StandardMessages final : public Messages {
  public:
   using Messages::Messages;
   void start() override;
-  void printing(std::string_view name) override;
+  void printing(std::string_view name, std::optional<encoding::DetectedCode> found) override;
   void printed(const JobReport& report) override;
   void done() override;
   void usage(const JobSettings& settings) override;
