@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "encoding/utf8.h"
+#include "encoding/utf8_sjis.h"
+
 namespace dump {
 namespace {
 
@@ -36,14 +39,19 @@ struct ByteTables {
 };
 constexpr ByteTables kTables;
 
-// Takes the row's bytes and the look-ahead byte; returns how many row bytes were read.
-int read_row(input::InputStream& input, unsigned char (&row)[kRowBytes + 1], bool& more) {
+// The most look-ahead a row needs: the rest of a UTF-8 character of four bytes.
+constexpr int kMaxLookAhead = 3;
+
+// Takes the row's bytes and up to `look_ahead` bytes after them (left to be read again); returns
+// how many row bytes were read, and in `available` how many bytes of `row` were.
+int read_row(input::InputStream& input, unsigned char (&row)[kRowBytes + kMaxLookAhead],
+             int look_ahead, int& available) {
   // A raw input hands over a whole row and its look-ahead from its buffer at once.
   const auto run = input.buffered();
-  if (input.raw() && run.size() > kRowBytes) {
-    std::memcpy(row, run.data(), kRowBytes + 1);
+  if (input.raw() && run.size() >= static_cast<std::size_t>(kRowBytes + look_ahead)) {
+    std::memcpy(row, run.data(), static_cast<std::size_t>(kRowBytes + look_ahead));
     input.consume(kRowBytes);
-    more = true;
+    available = kRowBytes + look_ahead;
     return kRowBytes;
   }
   int n = 0;
@@ -52,26 +60,95 @@ int read_row(input::InputStream& input, unsigned char (&row)[kRowBytes + 1], boo
     if (c == input::InputStream::END) break;
     row[n++] = static_cast<unsigned char>(c);
   }
-  more = false;
+  available = n;
   if (n == kRowBytes) {
-    const int next = input.get();
-    if (next != input::InputStream::END) {
-      row[kRowBytes] = static_cast<unsigned char>(next);
-      input.unget(next);
-      more = true;
+    while (available < kRowBytes + look_ahead) {
+      const int next = input.get();
+      if (next == input::InputStream::END) break;
+      row[available++] = static_cast<unsigned char>(next);
     }
+    // Pushed back last first, so they come back in order.
+    for (int k = available; k > kRowBytes; --k) input.unget(row[k - 1]);
   }
   return n;
 }
 
 }  // namespace
 
+// The kanji column in SJIS or EUC: a pair whose second byte is valid shows as itself.
+unsigned char* RowFormatter::kanji_column(const unsigned char* row, int n, int available,
+                                          unsigned char* out) {
+  const bool sjis = code_ == encoding::KanjiCode::SJIS;
+  const encoding::ByteClass* lead = kTables.lead[sjis ? 1 : 0];
+  const bool* trail_valid = kTables.trail[sjis ? 1 : 0];
+  const unsigned char* shown = sjis ? kTables.kana : kTables.ascii;
+  int i = 0;
+  if (carried_ > 0) {
+    *out++ = ' ';
+    i = 1;
+  }
+  int carried = 0;
+  while (i < n) {
+    const unsigned char c = row[i];
+    const encoding::ByteClass kind = lead[c];
+    if (kind != encoding::SINGLE && i + 1 < available && trail_valid[row[i + 1]]) {
+      *out++ = c;
+      *out++ = row[i + 1];
+      if (kind == encoding::PAIR_NARROW) *out++ = ' ';
+      if (i + 1 == kRowBytes) carried = 1;
+      i += 2;
+    } else {
+      *out++ = shown[c];
+      ++i;
+    }
+  }
+  carried_ = carried;
+  return out;
+}
+
+// The kanji column in UTF-8: a character with a Shift-JIS form of its own shows that form at
+// its first byte's column, then spaces up to the columns its bytes cover in this row; the bytes
+// it carries into the next row are spaces there. Any other byte shows as the ASCII column shows
+// it. A row thus takes at most 17 columns: a wide form on the last byte.
+unsigned char* RowFormatter::utf8_column(const unsigned char* row, int n, int available,
+                                         unsigned char* out) {
+  int i = 0;
+  for (; i < carried_ && i < n; ++i) *out++ = ' ';
+  int carried = 0;
+  while (i < n) {
+    const unsigned char c = row[i];
+    if (c >= 0x80) {
+      const std::string_view rest(reinterpret_cast<const char*>(row + i),
+                                  static_cast<std::size_t>(available - i));
+      const int length = encoding::utf8_sequence(rest);
+      if (length > 1) {
+        const encoding::SjisForm form =
+            encoding::own_sjis_form(encoding::utf8_code_point(row + i, length));
+        if (form.size > 0) {
+          for (std::size_t k = 0; k < form.size; ++k) *out++ = form.bytes[k];
+          const int covered = length < n - i ? length : n - i;
+          for (int k = static_cast<int>(form.size); k < covered; ++k) *out++ = ' ';
+          if (i + length > n) carried = i + length - n;
+          i += length;
+          continue;
+        }
+      }
+    }
+    *out++ = kTables.ascii[c];
+    ++i;
+  }
+  carried_ = carried;
+  return out;
+}
+
 bool RowFormatter::format_dump_line(input::InputStream& input, page::LineBuffer& buffer) {
-  unsigned char row[kRowBytes + 1] = {};
-  bool more;
-  const int n = read_row(input, row, more);
-  // The byte after the last one, when there is one, can complete a pair.
-  const int available = n + (more ? 1 : 0);
+  unsigned char row[kRowBytes + kMaxLookAhead] = {};
+  const bool utf8 = code_ == encoding::KanjiCode::UTF8;
+  // Only the kanji column looks past the row; one byte tells whether more input follows.
+  const int look_ahead = columns_ == 2 && utf8 ? kMaxLookAhead : 1;
+  int available;
+  const int n = read_row(input, row, look_ahead, available);
+  const bool more = available > n;
 
   unsigned char* out = buffer.bytes + buffer.length;
   // Each cell's fourth byte lands where the next cell or the separator goes. Full rows, nearly
@@ -93,32 +170,7 @@ bool RowFormatter::format_dump_line(input::InputStream& input, page::LineBuffer&
   if (columns_ == 2) {
     *out++ = ' ';
     *out++ = ' ';
-    // The two-page layout reads SJIS or EUC only.
-    const bool sjis = sjis_;
-    const encoding::ByteClass* lead = kTables.lead[sjis ? 1 : 0];
-    const bool* trail_valid = kTables.trail[sjis ? 1 : 0];
-    const unsigned char* shown = sjis ? kTables.kana : kTables.ascii;
-    int i = 0;
-    if (trail_carried_) {
-      *out++ = ' ';
-      i = 1;
-    }
-    bool carried = false;
-    while (i < n) {
-      const unsigned char c = row[i];
-      const encoding::ByteClass kind = lead[c];
-      if (kind != encoding::SINGLE && i + 1 < available && trail_valid[row[i + 1]]) {
-        *out++ = c;
-        *out++ = row[i + 1];
-        if (kind == encoding::PAIR_NARROW) *out++ = ' ';
-        if (i + 1 == kRowBytes) carried = true;
-        i += 2;
-      } else {
-        *out++ = shown[c];
-        ++i;
-      }
-    }
-    trail_carried_ = carried;
+    out = utf8 ? utf8_column(row, n, available, out) : kanji_column(row, n, available, out);
   }
   *out = 0;
   buffer.may_shift = false;  // rows hold no control bytes

@@ -12,18 +12,21 @@ namespace dump {
 
 class RowFormatter {
  public:
-  // `columns` is 2 (with a kanji column in `code`, SJIS or EUC) or 3 (no kanji column).
-  RowFormatter(int32_t columns, encoding::KanjiCode code)
-      : columns_(columns), sjis_(code == encoding::KanjiCode::SJIS) {}
+  // `columns` is 2 (with a kanji column in `code`: SJIS, EUC or UTF8) or 3 (no kanji column).
+  RowFormatter(int32_t columns, encoding::KanjiCode code) : columns_(columns), code_(code) {}
 
-  // Appends one row to the address field already in `line`, reading up to 16 bytes and one
-  // byte of look-ahead (pushed back). True when more input follows this row.
+  // Appends one row to the address field already in `line`, reading up to 16 bytes and the
+  // look-ahead a character cut by the row's end needs (one byte, three in UTF-8; pushed back).
+  // True when more input follows this row.
   bool format_dump_line(input::InputStream& input, page::LineBuffer& line);
 
  private:
+  unsigned char* kanji_column(const unsigned char* row, int n, int available, unsigned char* out);
+  unsigned char* utf8_column(const unsigned char* row, int n, int available, unsigned char* out);
+
   int32_t columns_;
-  bool sjis_;
-  bool trail_carried_ = false;  // the previous row's pair took this row's first byte
+  encoding::KanjiCode code_;
+  int carried_ = 0;  // bytes of this row's start that the previous row's last character took
 };
 
 }  // namespace dump

@@ -57,8 +57,9 @@ void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t p
   if (pages.columns() == 3) {
     length = std::snprintf(header, sizeof header, "ADDR  %s  %s", kHexLabels, kAsciiLabel);
   } else {
-    const char* kanji_label = code == encoding::KanjiCode::SJIS ? "[  Kanji(SJIS)  ]"
-                                                                : "[  Kanji(EUC)   ]";
+    const char* kanji_label = code == encoding::KanjiCode::SJIS   ? "[  Kanji(SJIS)  ]"
+                              : code == encoding::KanjiCode::UTF8 ? "[  Kanji(UTF-8) ]"
+                                                                  : "[  Kanji(EUC)   ]";
     length = std::snprintf(header, sizeof header, "  ADDR   %s  %s  %s", kHexLabels,
                            kAsciiLabel, kanji_label);
   }

@@ -6,8 +6,10 @@
 
 namespace encoding {
 
-// The code a text is read in.
-enum class KanjiCode : int { EUC = 0, SJIS = 1, JIS = 2 };
+// The code a text is read in. UTF-8 is read converted to Shift-JIS, the nearest code a printer
+// knows, so only the input, titles and the dump's kanji column see it; every byte class below
+// treats it as Shift-JIS.
+enum class KanjiCode : int { EUC = 0, SJIS = 1, JIS = 2, UTF8 = 3 };
 
 enum ByteClass : int {
   SINGLE = 0,       // a character by itself, one column

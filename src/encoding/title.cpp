@@ -27,7 +27,8 @@ std::size_t title_start(std::string_view text, KanjiCode code) {
       }
       kind = kanji ? PAIR_WIDE : SINGLE;
     } else {
-      kind = classify_byte(code, c);
+      // A UTF-8 name divides at its last '/' byte, which no multi-byte character holds.
+      kind = code == KanjiCode::UTF8 ? SINGLE : classify_byte(code, c);
     }
     if (kind != SINGLE) {
       i += 2;

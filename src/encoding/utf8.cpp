@@ -58,6 +58,13 @@ int utf8_sequence(std::string_view bytes) {
   return range.length;
 }
 
+char32_t utf8_code_point(const unsigned char* bytes, int length) {
+  if (length == 1) return bytes[0];
+  char32_t cp = bytes[0] & (0x7Fu >> length);
+  for (int k = 1; k < length; ++k) cp = cp << 6 | (bytes[k] & 0x3Fu);
+  return cp;
+}
+
 bool looks_like_utf8(std::string_view text, bool cut_allowed) {
   bool high = false;
   std::size_t i = 0;

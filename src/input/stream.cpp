@@ -22,6 +22,7 @@ void InputStream::reset(Mode mode, bool regular) {
   end_pending_ = false;
   error_pending_ = false;
   memory_input_ = false;
+  converting_ = false;
 }
 
 bool InputStream::open_file(const char* path, Mode mode) {
@@ -66,6 +67,7 @@ void InputStream::close() {
   begin_ = pos_ = end_ = buffer_.get();
   pushed_count_ = 0;
   at_end_ = true;
+  converting_ = false;
 }
 
 // Memory input is read in place, a block at a time.
@@ -113,27 +115,70 @@ std::span<const unsigned char> InputStream::look_ahead(std::size_t size) {
   return {pos_, end_};
 }
 
-bool InputStream::refill() {
-  if (at_end_) return false;
+// The next block of the input as it is read: false at its end, on a read error or a stop.
+bool InputStream::read_block() {
   if (end_pending_) {
     // Reading ahead already met the end or a read error.
     failed_ = error_pending_ || (memory_input_ && memory_read_ < memory_.size());
-  } else if (stop_ && stop_()) {
-    // Stopped from outside: the input ends here, which is not a read error.
-  } else if (memory_input_) {
-    if (refill_memory()) return true;
-  } else if (fd_ >= 0) {
-    ssize_t n;
-    do {
-      n = ::read(fd_, buffer_.get(), kBufferSize);
-    } while (n < 0 && errno == EINTR);
-    if (n > 0) {
-      begin_ = pos_ = buffer_.get();
-      end_ = pos_ + n;
-      return true;
-    }
-    failed_ = n < 0;
+    return false;
   }
+  if (stop_ && stop_()) return false;  // stopped from outside: not a read error
+  if (memory_input_) return refill_memory();
+  if (fd_ < 0) return false;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.get(), kBufferSize);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0) {
+    begin_ = pos_ = buffer_.get();
+    end_ = pos_ + n;
+    return true;
+  }
+  failed_ = n < 0;
+  return false;
+}
+
+void InputStream::convert_from_utf8() {
+  constexpr std::size_t kConvertedSize = encoding::Utf8ToSjis::output_bound(kBufferSize);
+  if (!converted_) converted_ = std::make_unique<unsigned char[]>(kConvertedSize);
+  converter_ = encoding::Utf8ToSjis{};
+  converting_ = true;
+  raw_pos_ = pos_;
+  raw_end_ = end_;
+  raw_ended_ = false;
+  begin_ = pos_ = end_ = converted_.get();
+}
+
+// The next converted block: raw bytes are taken a buffer's worth at a time, so that the
+// converted bytes fit. A character cut at the end of the raw bytes waits in the converter.
+bool InputStream::convert_block() {
+  const std::span<char> out(reinterpret_cast<char*>(converted_.get()),
+                            encoding::Utf8ToSjis::output_bound(kBufferSize));
+  std::size_t size = 0;
+  while (size == 0) {
+    if (raw_pos_ == raw_end_) {
+      if (raw_ended_) return false;
+      if (!read_block()) {
+        raw_ended_ = true;
+        size = converter_.convert({}, true, out);
+        break;
+      }
+      raw_pos_ = begin_;
+      raw_end_ = end_;
+    }
+    const std::size_t taken =
+        std::min(static_cast<std::size_t>(raw_end_ - raw_pos_), kBufferSize);
+    size = converter_.convert({reinterpret_cast<const char*>(raw_pos_), taken}, false, out);
+    raw_pos_ += taken;
+  }
+  begin_ = pos_ = converted_.get();
+  end_ = pos_ + size;
+  return size > 0;
+}
+
+bool InputStream::refill() {
+  if (at_end_) return false;
+  if (converting_ ? convert_block() : read_block()) return true;
   // The end of the input, a read error or a stop: no more bytes come.
   at_end_ = true;
   begin_ = pos_ = end_ = buffer_.get();

@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "encoding/title.h"
+#include "encoding/utf8_sjis.h"
+#include "input/code_sniff.h"
 #include "input/stream.h"
 #include "job/date_stamp.h"
 #include "job/options.h"
@@ -69,22 +71,54 @@ class Driver {
     return input_.open_file(path.c_str(), mode);
   }
 
-  // Without a -t title, each file's title is its name after the last '/'. The page writer makes
-  // the printer's form of the title in each job's own code.
-  void fix_title(std::optional<std::string_view> file_name) {
-    if (file_name && !settings_.title_given) {
-      settings_.title = encoding::file_title(*file_name, settings_.kanji_code);
+  // The settings of the job on the input attached: the run's, with the code found in the input
+  // when codes are detected (for this job only; a two-page dump found to be JIS runs as EUC), and
+  // the title in the code the printer reads. Without a -t title, a file's title is its name
+  // after the last '/'; a UTF-8 title is converted, so the page writer sees Shift-JIS.
+  // The file's title is found in the code the input is read in, before a two-page JIS dump
+  // turns to EUC.
+  JobSettings job_settings(std::optional<std::string_view> file_name,
+                           std::optional<encoding::DetectedCode> found,
+                           encoding::KanjiCode title_code) {
+    JobSettings job = settings_;
+    if (found) {
+      job.kanji_code = kanji_code_of(*found);
+      normalise_settings(job);
     }
+    if (file_name && !job.title_given) job.title = encoding::file_title(*file_name, title_code);
+    if (job.kanji_code == encoding::KanjiCode::UTF8) {
+      title_text_ = encoding::utf8_title_to_sjis(job.title);
+      job.title = title_text_;
+    }
+    return job;
   }
 
-  // Prints the input attached, and returns the run's status so far. The title is fixed before
-  // set-up normalises the settings. A job that met a read error is still complete, but ends the
-  // run; so does one whose output could not be written, which the flush shows before the next
-  // input is opened.
+  static encoding::KanjiCode kanji_code_of(encoding::DetectedCode found) {
+    switch (found) {
+      case encoding::DetectedCode::EUC:
+        return encoding::KanjiCode::EUC;
+      case encoding::DetectedCode::JIS:
+        return encoding::KanjiCode::JIS;
+      case encoding::DetectedCode::UTF8:
+        return encoding::KanjiCode::UTF8;
+      case encoding::DetectedCode::SJIS:
+        break;
+    }
+    return encoding::KanjiCode::SJIS;
+  }
+
+  // Prints the input attached, and returns the run's status so far. Set-up's normalisation of
+  // the settings holds for the later files too. A job that met a read error is still complete,
+  // but ends the run; so does one whose output could not be written, which the flush shows
+  // before the next input is opened.
   int print(std::optional<std::string_view> file_name) {
-    fix_title(file_name);
+    std::optional<encoding::DetectedCode> found;
+    if (settings_.detect_code) found = input::detect_input_code(input_);
+    messages_.printing(file_name.value_or("stdin"), found);
+    const encoding::KanjiCode title_code = found ? kanji_code_of(*found) : settings_.kanji_code;
     normalise_settings(settings_);
-    const JobReport report = print_file(plan_job(settings_, date_stamp_), input_, out_);
+    const JobSettings job = job_settings(file_name, found, title_code);
+    const JobReport report = print_file(plan_job(job, date_stamp_), input_, out_);
     input_.close();  // a descriptor the stream did not open stays open
     out_.flush();
     messages_.printed(report);
@@ -100,12 +134,10 @@ class Driver {
       messages_.cant_open(name);
       return kCantOpenOrRead;
     }
-    messages_.printing(name, std::nullopt);
     return print(name);
   }
 
   int stdin_job() {
-    messages_.printing("stdin", std::nullopt);
     if (io_.stdin_data) {
       input_.attach_memory(*io_.stdin_data, false, input_mode());
     } else {
@@ -123,6 +155,7 @@ class Driver {
   lips::PrinterStream& out_;
   std::string_view date_stamp_;
   JobSettings settings_;
+  std::string title_text_;  // the converted title of a UTF-8 job
   input::InputStream input_;
 };
 

@@ -80,12 +80,16 @@ constexpr Option kOptions[] = {
     {'i', [](JobSettings& s, std::string_view rest) { return number_in(rest, s.tab_width, 1, 32); }},
     {'k',  // an unknown code letter changes nothing
      [](JobSettings& s, std::string_view rest) {
-       switch (lower(rest.empty() ? '\0' : rest[0])) {
+       const char code = lower(rest.empty() ? '\0' : rest[0]);
+       switch (code) {
          case 'e': s.kanji_code = encoding::KanjiCode::EUC; break;
          case 's': s.kanji_code = encoding::KanjiCode::SJIS; break;
          case 'j': s.kanji_code = encoding::KanjiCode::JIS; break;
-         default: break;
+         case 'u': s.kanji_code = encoding::KanjiCode::UTF8; break;
+         case 'a': s.detect_code = true; return true;
+         default: return true;
        }
+       s.detect_code = false;
        return true;
      }},
     {'n',

@@ -1,7 +1,7 @@
 #include "job/print_file.h"
 
 #include "dump/dump_page.h"
-#include "input/utf8_sniff.h"
+#include "input/code_sniff.h"
 #include "text/pagination.h"
 
 namespace job {
@@ -13,9 +13,16 @@ lips::PrinterCode printer_code(encoding::KanjiCode code) {
       return lips::PrinterCode::EUC;
     case encoding::KanjiCode::JIS:
       return lips::PrinterCode::JIS;
-    default:
-      return lips::PrinterCode::SJIS;
+    case encoding::KanjiCode::SJIS:
+    case encoding::KanjiCode::UTF8:  // printed as the Shift-JIS it converts to
+      break;
   }
+  return lips::PrinterCode::SJIS;
+}
+
+// The code of the bytes the line reader and the page writer see.
+encoding::KanjiCode read_code(encoding::KanjiCode code) {
+  return code == encoding::KanjiCode::UTF8 ? encoding::KanjiCode::SJIS : code;
 }
 
 }  // namespace
@@ -31,8 +38,8 @@ JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
   plan.pages.end_page = settings.end_page;
   plan.pages.date_stamp = date_stamp;
   plan.pages.title = settings.title;
-  plan.pages.code = settings.kanji_code;  // the title is written in the code the printer reads
-  plan.reader.code = settings.kanji_code;
+  plan.pages.code = read_code(settings.kanji_code);  // the code the printer reads
+  plan.reader.code = read_code(settings.kanji_code);
   plan.reader.tab_width = settings.tab_width;
   plan.reader.line_numbers = settings.line_numbers;
   plan.dump = settings.dump_mode;
@@ -50,8 +57,13 @@ JobReport print_file(const JobPlan& plan, input::InputStream& input, lips::Print
   if (plan.dump) {
     dump::paginate_dump(input, pages, plan.code);
   } else {
-    report.input_looks_utf8 = input::starts_like_utf8(input);
+    if (plan.code == encoding::KanjiCode::UTF8) {
+      input.convert_from_utf8();
+    } else {
+      report.input_looks_utf8 = input::starts_like_utf8(input);
+    }
     report.geta_marks = text::paginate_text(input, pages, plan.reader);
+    report.geta_marks += input.converted_geta_marks();
   }
   out.end_job();
   report.read_failed = input.failed();

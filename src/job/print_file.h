@@ -25,12 +25,13 @@ struct JobPlan {
 
 // What a job met on its way, for the messages.
 struct JobReport {
-  int64_t geta_marks = 0;         // characters the line reader stored as geta marks
+  int64_t geta_marks = 0;         // characters printed as geta marks
   bool input_looks_utf8 = false;  // the input's start is valid UTF-8 with a byte of 0x80 or above
   bool read_failed = false;       // the input ended on a read error
 };
 
-// The plan of a job for settings already normalised and a title already fixed.
+// The plan of a job for settings already normalised and a title already fixed, in the code the
+// printer reads (Shift-JIS for a UTF-8 input).
 JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp);
 
 // Prints the whole of `input` as one job: set-up, pages, end of job.

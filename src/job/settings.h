@@ -16,6 +16,7 @@ struct JobSettings {
   bool landscape = true;            // only consulted for A4
   int32_t columns = 2;              // logical pages per sheet, 1 to 3
   encoding::KanjiCode kanji_code = encoding::KanjiCode::SJIS;
+  bool detect_code = false;         // each input's code is found from its start, not kanji_code
   lips::FontSize font_size = lips::FontSize::MEDIUM;
   int32_t tab_width = 4;            // half-width columns between tab stops
   int32_t start_page = 1;           // first sheet printed, counted from 1

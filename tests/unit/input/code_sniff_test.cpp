@@ -1,6 +1,6 @@
 // Whether a text input starts like UTF-8: the window after text-mode translation, its edge, and
 // that reading ahead loses nothing.
-#include "input/utf8_sniff.h"
+#include "input/code_sniff.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
