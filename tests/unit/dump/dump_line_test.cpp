@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf8.h"
+#include "encoding/utf8_sjis.h"
 #include "input/stream.h"
 #include "page/line_buffer.h"
 #include "support/bytes.h"
@@ -138,6 +142,43 @@ const Case kCases[] = {
       row2(0x10, "3F 58 59 ", "?XY", "?XY")}},
     {"SjisTrailMayNotBeDel", 2, KanjiCode::SJIS, "\x82\x7F\x82\x40",
      {row2(0, "82 7F 82 40 ", "   @", "  \x82\x40")}},
+    // UTF-8: a character with a Shift-JIS form shows it at its first byte's column, padded to
+    // the columns its bytes cover; U+00E9 only transliterates and U+1F600 has no form, so
+    // their bytes show as the ASCII column shows them. A, U+3042, U+00A7, U+FF71, U+00E9, U+1F600:
+    {"Utf8FormsAtTheirFirstByte", 2, KanjiCode::UTF8,
+     "A\xE3\x81\x82\xC2\xA7\xEF\xBD\xB1\xC3\xA9\xF0\x9F\x98\x80",
+     {row2(0, "41 E3 81 82 C2 A7 EF BD B1 C3 A9 F0 9F 98 80 ", "A",
+           "A\x82\xA0 \x81\x98\xB1        ")}},
+    // The bytes a character carries into the next row are spaces there: 1, 2 and 3 of them.
+    {"Utf8CarryOfOneByte", 2, KanjiCode::UTF8, "0123456789ABCD\xE3\x81\x82XY",
+     {row2(0, "30 31 32 33 34 35 36 37 38 39 41 42 43 44 E3 81 ", "0123456789ABCD",
+           "0123456789ABCD\x82\xA0"),
+      row2(0x10, "82 58 59 ", " XY", " XY")}},
+    // A wide form on the last byte makes the longest row: 17 columns.
+    {"Utf8CarryOfTwoBytes", 2, KanjiCode::UTF8, kDigitsAtoE + "\xE3\x81\x82XY",
+     {row2(0, kDigitsAtoEHex + "E3 ", kDigitsAtoE, kDigitsAtoE + "\x82\xA0"),
+      row2(0x10, "81 82 58 59 ", "  XY", "  XY")}},
+    {"Utf8NarrowFormCarriesTwoBytes", 2, KanjiCode::UTF8, kDigitsAtoE + "\xEF\xBD\xB1XY",
+     {row2(0, kDigitsAtoEHex + "EF ", kDigitsAtoE, kDigitsAtoE + "\xB1"),
+      row2(0x10, "BD B1 58 59 ", "  XY", "  XY")}},
+    {"Utf8CarryOfThreeBytes", 2, KanjiCode::UTF8, kDigitsAtoE + "\xF0\x9F\x98\x80XY",
+     {row2(0, kDigitsAtoEHex + "F0 ", kDigitsAtoE, kDigitsAtoE + " "),
+      row2(0x10, "9F 98 80 58 59 ", "   XY", "   XY")}},
+    // Invalid and cut sequences show byte by byte: E3 81 is one invalid subpart before A.
+    {"Utf8InvalidAndCutSequences", 2, KanjiCode::UTF8, "\xE3\x81" "A\xFF" "0123456789A\xE3\x81",
+     {row2(0, "E3 81 41 FF 30 31 32 33 34 35 36 37 38 39 41 E3 ", "  A 0123456789A",
+           "  A 0123456789A "),
+      row2(0x10, "81 ", "", " ")}},
+    // A character shows in the row of its first byte only: the next row's carry is spaces,
+    // even where those bytes could start characters of their own.
+    {"Utf8CarryReachesTheNextRowOnly", 2, KanjiCode::UTF8,
+     kDigitsAtoE + "\xE3\x81\x82" "0123456789ABC" "\xE3\x81\x82",
+     {row2(0, kDigitsAtoEHex + "E3 ", kDigitsAtoE, kDigitsAtoE + "\x82\xA0"),
+      row2(0x10, "81 82 30 31 32 33 34 35 36 37 38 39 41 42 43 E3 ",
+           "  0123456789ABC", "  0123456789ABC\x82\xA0"),
+      row2(0x20, "81 82 ", "", "  ")}},
+    {"Utf8Layout3HasNoKanjiColumn", 3, KanjiCode::UTF8, "A\xE3\x81\x82",
+     {row3(0, "41 E3 81 82 ", "A")}},
     // Without a kanji column nothing classifies bytes, so JIS escapes are plain bytes.
     {"JisEscapesInLayout3", 3, KanjiCode::JIS, "\x1B$B0!\x1B(B",
      {row3(0, "1B 24 42 30 21 1B 28 42 ", " $B0! (B")}},
@@ -183,6 +224,75 @@ TEST(FormatDumpLineLengths, WorkedRowsAndTheLongestRow) {
   EXPECT_EQ(case_named("EmptyInputLayout2").rows[0].size(), 76u);
   EXPECT_EQ(case_named("EucNarrowPairAcrossRows").rows[0].size(), 76u + 18u);
   EXPECT_EQ(case_named("LongestKanjiColumn").rows[1].size(), 76u + 25u);
+  EXPECT_EQ(case_named("Utf8CarryOfTwoBytes").rows[0].size(), 76u + 17u);
+}
+
+// The UTF-8 kanji column of every row of `input`, the naive way: the whole input is cut into
+// characters first, then each row shows the characters that start in it.
+std::vector<std::string> utf8_kanji_columns(std::string_view input) {
+  std::vector<int> length(input.size(), 1);  // of the shown character starting at each byte
+  std::vector<bool> inside(input.size(), false);  // a later byte of a shown character
+  for (std::size_t p = 0; p < input.size();) {
+    const int l = encoding::utf8_sequence(input.substr(p));
+    if (l > 1 && encoding::has_own_sjis_form(encoding::utf8_code_point(
+                     reinterpret_cast<const unsigned char*>(input.data() + p), l))) {
+      length[p] = l;
+      for (int k = 1; k < l; ++k) inside[p + static_cast<std::size_t>(k)] = true;
+      p += static_cast<std::size_t>(l);
+    } else {
+      p += 1;
+    }
+  }
+  std::vector<std::string> columns;
+  for (std::size_t row = 0; row == 0 || row < input.size(); row += 16) {
+    std::string column;
+    const std::size_t end = std::min(row + 16, input.size());
+    for (std::size_t p = row; p < end; ++p) {
+      const auto c = static_cast<unsigned char>(input[p]);
+      if (inside[p]) {
+        // A byte carried from the row before shows as a space; the bytes of a character that
+        // starts in this row were covered when it was shown.
+        bool started_here = false;
+        for (std::size_t q = p; q-- > row;) started_here = started_here || !inside[q];
+        if (!started_here) column += ' ';
+        continue;
+      }
+      if (length[p] > 1) {
+        const encoding::SjisForm form = encoding::own_sjis_form(encoding::utf8_code_point(
+            reinterpret_cast<const unsigned char*>(input.data() + p), length[p]));
+        column.append(reinterpret_cast<const char*>(form.bytes), form.size);
+        const std::size_t covered = std::min<std::size_t>(length[p], end - p);
+        if (covered > form.size) column.append(covered - form.size, ' ');
+      } else {
+        column += c >= 0x20 && c <= 0x7E ? static_cast<char>(c) : ' ';
+      }
+    }
+    columns.push_back(column);
+  }
+  return columns;
+}
+
+// Random UTF-8 with invalid bytes mixed in, read across block edges at every offset: the rows'
+// kanji columns match the naive reading of the whole input.
+TEST(FormatDumpLineUtf8, MatchesTheWholeInputCutIntoCharacters) {
+  const char* const pieces[] = {"\xE3\x81\x82", "\xE6\x97\xA5", "\xC2\xA7", "\xEF\xBD\xB1",
+                                "\xC3\xA9",     "\xF0\x9F\x98\x80", "\xE3\x81", "\xFF",
+                                "A",            "\n",            "\xE2\x80\x94", "\x80"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (std::size_t shift = 0; shift < 20; ++shift) {
+    std::string input(input::InputStream::kBufferSize - 64 + shift, 'a');
+    while (input.size() < input::InputStream::kBufferSize + 256) input += pieces[next() % std::size(pieces)];
+    SCOPED_TRACE("shift " + std::to_string(shift));
+    const std::vector<std::string> expected = utf8_kanji_columns(input);
+    RowReader reader(2, KanjiCode::UTF8, input);
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+      bool more = false;
+      const std::string row = reader.next(static_cast<unsigned>(16 * r), more);
+      ASSERT_BYTES_EQ(expected[r], row.substr(76)) << "row " << r;
+      ASSERT_EQ(more, r + 1 < expected.size());
+    }
+  }
 }
 
 // A dump shows the true bytes: CR LF stays two bytes and Ctrl-Z is ordinary, on files and pipes.

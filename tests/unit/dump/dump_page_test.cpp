@@ -35,6 +35,9 @@ constexpr char kHeader2Sjis[] =
 constexpr char kHeader2Euc[] =
     "  ADDR   +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  [    ASCII     ]  "
     "[  Kanji(EUC)   ]";
+constexpr char kHeader2Utf8[] =
+    "  ADDR   +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F  [    ASCII     ]  "
+    "[  Kanji(UTF-8) ]";
 
 std::string position(int32_t y, int32_t x) {
   return csi(std::to_string(y) + ";" + std::to_string(x) + "f");
@@ -105,6 +108,7 @@ const HeaderCase kHeaderCases[] = {
     {"Layout2Page1Sjis", 2, KanjiCode::SJIS, 1, kHeader2Sjis, 600, {1616, 7839, 10125}, 12532},
     {"Layout2Page2Euc", 2, KanjiCode::EUC, 2, kHeader2Euc, 14560, {15576, 21799, 24085}, 26492},
     {"Layout2Page3JisShowsEuc", 2, KanjiCode::JIS, 3, kHeader2Euc, 600, {1616, 7839, 10125}, 12532},
+    {"Layout2Page1Utf8", 2, KanjiCode::UTF8, 1, kHeader2Utf8, 600, {1616, 7839, 10125}, 12532},
 };
 
 // The header on line 1, vertical rules from line 1 to below line 66, then one horizontal rule

@@ -1,5 +1,6 @@
-// Whether a text input starts like UTF-8: the window after text-mode translation, its edge, and
-// that reading ahead loses nothing.
+// What the start of an input says about its code: whether a text looks like UTF-8, the code
+// found, the window after text-mode translation (raw for a dump), its edge, and that reading
+// ahead loses nothing.
 #include "input/code_sniff.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,49 @@ TEST(Utf8Sniff, ReadingAheadLosesNothing) {
   EXPECT_EQ(read_all(file), read_all(again));
   close(fd);
   unlink(path);
+}
+
+// The code found reads the same window: after translation for text, raw for a dump. Ctrl-Z
+// and CR LF are ordinary bytes in a dump's window.
+TEST(DetectInputCode, TextAndDumpWindows) {
+  using encoding::DetectedCode;
+  const auto TEXT = InputStream::Mode::TEXT;
+  const auto RAW = InputStream::Mode::RAW;
+  struct DetectCase {
+    const char* name;
+    std::string input;
+    bool regular;
+    InputStream::Mode mode;
+    DetectedCode found;
+  };
+  // An EUC pair after 64 KiB of translated ASCII bytes that CR LF pairs spread over more raw
+  // bytes: inside a text's window, past a dump's.
+  std::string spread;
+  for (int k = 0; k < 1000; ++k) spread += "\r\n";
+  spread += std::string(kSniffWindow - spread.size(), 'a') + "\xb0\xa1";
+  const DetectCase cases[] = {
+      {"utf-8 text", kJapanese + "\n", true, TEXT, DetectedCode::UTF8},
+      {"ascii", "plain\r\n", true, TEXT, DetectedCode::SJIS},
+      {"jis escape", "a\x1b$B0!\x1b(B\n", true, TEXT, DetectedCode::JIS},
+      {"euc pair within a text's window", spread, true, TEXT, DetectedCode::EUC},
+      {"euc pair past a dump's window", spread, true, RAW, DetectedCode::SJIS},
+      {"a pipe's Ctrl-Z ends a text's window", "a\x1a\xb0\xa1", false, TEXT, DetectedCode::SJIS},
+      {"Ctrl-Z is a byte in a dump", "a\x1a\xb0\xa1", false, RAW, DetectedCode::EUC},
+      {"a dump's window cut in a character, input goes on",
+       std::string(kSniffWindow - 1, 'a') + "\xe6\x97\xa5", true, RAW, DetectedCode::UTF8},
+      {"a dump cut in a character at its end", std::string(100, 'a') + "\xe6\x97", true, RAW,
+       DetectedCode::SJIS},
+  };
+  for (const DetectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputStream plain;
+    plain.attach_memory(c.input, c.regular, c.mode);
+    const std::string expected = read_all(plain);
+    InputStream in;
+    in.attach_memory(c.input, c.regular, c.mode);
+    EXPECT_EQ(input::detect_input_code(in), c.found);
+    EXPECT_EQ(read_all(in), expected) << "nothing is lost";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "job/driver.h"
 #include "job/print_file.h"
 #include "support/bytes.h"
+#include "support/iconv.h"
 #include "support/process.h"
 
 namespace {
@@ -307,6 +308,108 @@ TEST_F(DiskRun, LostOutputStopsTheReadingAndTheRun) {
   }
   close(full_fd);
   close(huge_fd);
+}
+
+// A UTF-8 job prints what a Shift-JIS job prints for the text converted: the conversion is the
+// only difference, and a file's title is converted as UTF-8 too.
+const std::string kJapanese =
+    "東京の天気は晴れのち曇り、最高気温は２３度の予想です。ﾊﾟｿｺﾝ教室で「はじめての"
+    "プログラミング」講座が開かれます。\n参加費は500円です。\t敬具\n";
+
+TEST(Utf8Job, PrintsAsTheShiftJisOfItsText) {
+  const std::string utf8 = "\xef\xbb\xbf" + kJapanese + "\xe2\x80\x94\xef\xbd\x9e\xe2\x91\xa0 caf\xc3\xa9 "
+                           "\xe2\x82\xac \xf0\x9f\x98\x80\xff\r\n";
+  const std::string sjis = support::convert("SHIFT_JIS", kJapanese) +
+                           "\x81\x5c\x81\x60(1) cafe EUR \x81\xac\x81\xac\r\n";
+  const std::map<std::string, std::string, std::less<>> files = {
+      {"dir/\xe5\xa0\xb1\xe5\x91\x8a.txt", utf8},  // 報告.txt
+      {"dir/\x95\xf1\x8d\x90.txt", sjis},          // the same name in Shift-JIS
+  };
+  const RunResult u = run({"-ku", "dir/\xe5\xa0\xb1\xe5\x91\x8a.txt"}, files);
+  const RunResult s = run({"-ks", "dir/\x95\xf1\x8d\x90.txt"}, files);
+  ASSERT_EQ(u.status, 0) << u.err;
+  EXPECT_BYTES_EQ(s.out, u.out);
+  EXPECT_EQ(support::occurrences(u.out, "Page 1 of \x95\xf1\x8d\x90.txt"), 1u);
+  // Set up as Shift-JIS: mode entry 1J and ESC %0, as for -ks.
+  EXPECT_EQ(u.out.find("\x1bP21;240;1J\x1b\\\x1b<\x1b%0"), 3u);
+
+  // A -t title is UTF-8 under -ku, its controls shown and its characters converted.
+  const RunResult titled = run({"-ku", "-t", "caf\xc3\xa9\x1b\xe5\xa0\xb1", "dir/\xe5\xa0\xb1\xe5\x91\x8a.txt"}, files);
+  EXPECT_EQ(support::occurrences(titled.out, "Page 1 of cafe^[\x95\xf1"), 1u);
+}
+
+// The standard build counts the conversion's geta marks, and gives no UTF-8 hint to a job read
+// as UTF-8; the title's marks are not counted.
+TEST(Utf8Job, GetaMarksCountedWithoutTheHint) {
+  const std::map<std::string, std::string, std::less<>> files = {
+      {"u.txt", kJapanese + "\xf0\x9f\x98\x80\xe3\x81\n"},
+      {"hint.txt", "\xe3\x81\x82\n"},  // valid UTF-8, an invalid pair in Shift-JIS
+      {"a.txt", "ascii\n"}};
+  const std::string counted = "\n    Characters printed as geta marks (no printable form): 2\n";
+  EXPECT_EQ(run({"-ku", "u.txt"}, files, "", job::Build::STANDARD).err,
+            support::kBanner + "\n    Printing...    u.txt" + counted + "\n    done.\n");
+  EXPECT_NE(run({"-ks", "hint.txt"}, files, "", job::Build::STANDARD)
+                .err.find(": 1 (the input looks like UTF-8: use -ku)"),
+            std::string::npos);
+  EXPECT_EQ(run({"-ku", "hint.txt"}, files, "", job::Build::STANDARD).err,
+            support::kBanner + "\n    Printing...    hint.txt\n\n    done.\n");
+  EXPECT_EQ(run({"-ku", "-t", "\xf0\x9f\x98\x80", "a.txt"}, files, "", job::Build::STANDARD).err,
+            support::kBanner + "\n    Printing...    a.txt\n\n    done.\n");
+}
+
+// -ka: each input is printed as the job of the code found in it, which the progress line names;
+// the code found holds for that input only, and naming a code ends the detection.
+TEST(DetectedCode, EachInputAsTheJobOfItsCode) {
+  const std::map<std::string, std::string, std::less<>> files = {
+      {"sjis.txt", support::convert("SHIFT_JIS", kJapanese)},
+      {"euc.txt", support::convert("EUC-JP", kJapanese)},
+      {"jis.txt", support::convert("ISO-2022-JP", "東京の天気は晴れ。\n参加費は500円です。\n")},
+      {"utf8.txt", kJapanese},
+      {"ascii.txt", "plain text\n"},
+  };
+  const struct {
+    const char* file;
+    const char* option;
+    const char* found;
+  } inputs[] = {{"sjis.txt", "-ks", "Shift-JIS"}, {"euc.txt", "-ke", "EUC"},
+                {"jis.txt", "-kj", "JIS"},        {"utf8.txt", "-ku", "UTF-8"},
+                {"ascii.txt", "-ks", "Shift-JIS"}};
+  std::vector<std::string_view> detected = {"-ka"};
+  std::string expected_out;
+  std::string expected_err = support::kBanner;
+  for (const auto& input : inputs) {
+    detected.push_back(input.file);
+    expected_out += run({input.option, input.file}, files).out;
+    expected_err += std::string("\n    Printing...    ") + input.file + " (" + input.found + ")";
+  }
+  const RunResult r = run(detected, files, "", job::Build::STANDARD);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_BYTES_EQ(expected_out, r.out);
+  EXPECT_EQ(r.err, expected_err + "\n\n    done.\n");
+
+  // A named code ends the detection; standard input is detected the same way.
+  const RunResult named = run({"-ka", "-ke", "utf8.txt"}, files, "", job::Build::STANDARD);
+  EXPECT_EQ(named.err.find("(UTF-8)"), std::string::npos);
+  const RunResult piped = run({"-ka"}, files, kJapanese, job::Build::STANDARD);
+  EXPECT_BYTES_EQ(run({"-ku"}, files, kJapanese).out, piped.out);
+  EXPECT_NE(piped.err.find("Printing...    stdin (UTF-8)\n"), std::string::npos);
+}
+
+// A two-page dump found to be JIS runs as EUC, as -kj does, but says JIS; one found to be UTF-8
+// has the UTF-8 kanji column. The next file is detected afresh.
+TEST(DetectedCode, DumpsRunAsTheirCodeAllows) {
+  const std::map<std::string, std::string, std::less<>> files = {
+      {"jis.txt", support::convert("ISO-2022-JP", "東京の天気は晴れ。\n")},
+      {"utf8.txt", kJapanese},
+  };
+  const RunResult r =
+      run({"-ka", "-d2", "jis.txt", "utf8.txt"}, files, "", job::Build::STANDARD);
+  EXPECT_BYTES_EQ(run({"-ke", "-d2", "jis.txt"}, files).out +
+                      run({"-ku", "-d2", "utf8.txt"}, files).out,
+                  r.out);
+  EXPECT_NE(r.err.find("jis.txt (JIS)\n    Printing...    utf8.txt (UTF-8)\n"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("[  Kanji(UTF-8) ]"), std::string::npos);
 }
 
 }  // namespace

@@ -136,6 +136,33 @@ TEST(Options, NumbersAndFlags) {
   }
 }
 
+// -ka finds each input's code until a code is named; naming one ends the detection.
+TEST(Options, KanjiCodeNamedOrDetected) {
+  struct Case {
+    std::vector<std::string_view> args;
+    KanjiCode code;
+    bool detect;
+  };
+  const Case cases[] = {
+      {{"-ku"}, KanjiCode::UTF8, false},
+      {{"-kU"}, KanjiCode::UTF8, false},
+      {{"-ka"}, KanjiCode::SJIS, true},
+      {{"-KA"}, KanjiCode::SJIS, true},
+      {{"-ke", "-ka"}, KanjiCode::EUC, true},
+      {{"-ka", "-ku"}, KanjiCode::UTF8, false},
+      {{"-ka", "-kj"}, KanjiCode::JIS, false},
+      {{"-ka", "-kx"}, KanjiCode::SJIS, true},
+      {{"-ku", "-ks"}, KanjiCode::SJIS, false},
+  };
+  for (const Case& c : cases) {
+    const Applied r = apply_all(c.args);
+    SCOPED_TRACE(std::string(c.args.front()) + " " + std::string(c.args.back()));
+    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.settings.kanji_code, c.code);
+    EXPECT_EQ(r.settings.detect_code, c.detect);
+  }
+}
+
 TEST(Options, InvalidOptionsNameTheArgumentAndEndWithStatusOne) {
   const std::vector<std::vector<std::string_view>> cases = {
       {"-a4"}, {"-a-1"}, {"-b0"}, {"-b4"}, {"-c0"}, {"-c256"}, {"-a0", "-d"}, {"-b1", "-d"},
@@ -183,6 +210,11 @@ std::string usage_line(const std::string& usage, const std::string& option) {
 TEST(Options, HelpShowsTheCurrentValuesAndEndsWithStatusZero) {
   const Applied r = apply_all({"-i8", "-s3", "-e9", "-c2", "-tX", "-h"});
   EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("(Shift-JIS Kanji)\n"
+                       "         -k[ua]    Kanji code [UTF-8/detect]           (Shift-JIS Kanji)\n"
+                       "         -n "),
+            std::string::npos)
+      << "the UTF-8 and detection line follows the -k[jse] line";
   EXPECT_EQ(r.err.rfind(
                 "Report problems to the FolioSet developers through the project's issue tracker.\n"
                 "\n    Usage: folioset [[option...] [filename...]]...\n",
@@ -201,8 +233,8 @@ TEST(Options, HelpShowsTheCurrentValuesAndEndsWithStatusZero) {
         << line;
   }
   // Every option the command line accepts is listed, each line within 80 columns.
-  for (const char* option : {"-a0", "-a[123]", "-b[123]", "-d[23]", "-f[lms]", "-k[jse]", "-n",
-                             "-i#", "-s#", "-e#", "-c#", "-t TITLE", "-3", "-h"}) {
+  for (const char* option : {"-a0", "-a[123]", "-b[123]", "-d[23]", "-f[lms]", "-k[jse]", "-k[ua]",
+                             "-n", "-i#", "-s#", "-e#", "-c#", "-t TITLE", "-3", "-h"}) {
     const std::string line = usage_line(r.err, option);
     EXPECT_FALSE(line.empty()) << option << " is not listed";
     EXPECT_LE(line.size(), 80u) << line;
