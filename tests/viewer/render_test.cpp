@@ -132,6 +132,29 @@ TEST(PdfText, GivesBackEveryFrameInOrder) {
                                      viewer_test::without_space(viewer_test::sjis_to_utf8(sjis))));
 }
 
+// A UTF-8 job comes back as its text: what has no form in the printer's code as its nearest
+// spelling (e as e) or as the geta mark.
+TEST(PdfText, Utf8JobGivesBackItsText) {
+  if (!have_pdftotext()) GTEST_SKIP() << "pdftotext is not installed";
+  support::TempDir dir;
+  const std::string utf8 =
+      "\xef\xbb\xbf東京の天気は晴れ。caf\xc3\xa9 と \xe2\x82\xac の話。\n"
+      "絵文字\xf0\x9f\x98\x80と한は印字できない。\n"
+      "半角カナ ﾊﾟｿｺﾝ、全角の記号 ＡＢＣ１２３。\n";
+  const std::string stream = viewer_test::print({"-ku", "-a1", "in.txt"}, {{"in.txt", utf8}});
+  dir.write("job.lips", stream);
+  ASSERT_EQ(run(VIEWER_BIN, {"-o", "job.pdf", "job.lips"}, dir.path()).status, 0);
+  const lips::Interpretation job = lips::interpret(stream);
+  ASSERT_EQ(job.sheets.size(), 1U);
+  const std::string read = text_in_frame(dir.path() + "/job.pdf", 1, job.sheets[0].boxes[0]);
+  const std::vector<std::string> expected = {
+      "東京の天気は晴れ。cafe と EUR の話。",
+      "絵文字〓と〓は印字できない。",
+      "半角カナ ﾊﾟｿｺﾝ、全角の記号 ＡＢＣ１２３。",
+  };
+  EXPECT_EQ(normal_lines(read), expected);
+}
+
 // Each PDF page has the size and orientation of its sheet.
 TEST(PdfPages, HaveTheSheetsSizes) {
   if (!have_pdftotext()) GTEST_SKIP() << "pdftotext is not installed";
