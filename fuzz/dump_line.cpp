@@ -2,8 +2,8 @@
 //
 // Input: one setting byte, then the bytes to dump.
 //   byte 0: bit 0 layout (0: two pages a sheet with a kanji column, 1: three pages a sheet);
-//           (value >> 1) % 3 kanji code, normalised as the job's settings are (JIS reads as EUC
-//           in the two-page layout)
+//           (value >> 1) % 4 kanji code (EUC, SJIS, JIS, UTF-8), normalised as the job's
+//           settings are (JIS reads as EUC in the two-page layout)
 //
 // Rows are formatted one after another by one formatter, as the dump pages do, each after its
 // address field. What it checks, for every row:
@@ -17,7 +17,8 @@
 //   when printable or SJIS half-width kana), plus a space after each EUC half-width kana pair; a
 //   pair opened at the last position also shows the next row's first byte, and the next row then
 //   starts its kanji column with a space in its place, and only then: otherwise a first byte
-//   that opens a pair shows as itself;
+//   that opens a pair shows as itself; in UTF-8 it is the reference's column for the row, which
+//   cuts the whole input into characters first;
 // - the result says whether bytes remain, and the formatter stops at the end of the input.
 #include "dump/dump_line.h"
 
@@ -26,12 +27,14 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "encoding/kanji.h"
 #include "fuzz_check.h"
 #include "input/stream.h"
 #include "job/settings.h"
 #include "page/line_buffer.h"
+#include "reference/utf8_kanji_column_reference.h"
 
 namespace {
 
@@ -133,11 +136,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   job::JobSettings settings;
   settings.dump_mode = true;
   settings.columns = (setting & 1) != 0 ? 3 : 2;
-  settings.kanji_code = static_cast<encoding::KanjiCode>((setting >> 1) % 3);
+  settings.kanji_code = static_cast<encoding::KanjiCode>((setting >> 1) % 4);
   job::normalise_settings(settings);
   const int columns = settings.columns;
   const encoding::KanjiCode code = settings.kanji_code;
   dump::RowFormatter formatter(columns, code);
+  const bool utf8_column = columns == 2 && code == encoding::KanjiCode::UTF8;
+  const std::vector<std::string> utf8_columns =
+      utf8_column ? reference::utf8_kanji_columns(input) : std::vector<std::string>{};
   input::InputStream stream;
   stream.attach_memory(input, true, input::InputStream::Mode::RAW);
   page::LineBuffer buffer;
@@ -202,8 +208,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The kanji column. A pair across the row's end carries into the next row's check.
     if (columns == 2) {
       FUZZ_CHECK(line.substr(fixed, 2) == "  ", where + ": separator before the kanji column");
-      const int next = more ? static_cast<unsigned char>(input[read_back.size()]) : -1;
-      carried_in = check_kanji_column(line.substr(fixed + 2), row, next, carried_in, code, where);
+      if (utf8_column) {
+        FUZZ_CHECK(line.substr(fixed + 2) == utf8_columns[row_number],
+                   where + ": UTF-8 kanji column " + fuzz::escaped(line.substr(fixed + 2)) +
+                       ", the reference " + fuzz::escaped(utf8_columns[row_number]));
+      } else {
+        const int next = more ? static_cast<unsigned char>(input[read_back.size()]) : -1;
+        carried_in =
+            check_kanji_column(line.substr(fixed + 2), row, next, carried_in, code, where);
+      }
     }
   }
   FUZZ_CHECK(read_back == input, "the rows hold " + std::to_string(read_back.size()) + " of " +

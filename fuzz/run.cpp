@@ -42,17 +42,19 @@ constexpr std::string_view kEndJob = "\x1bP0J\x1b\\";
 constexpr std::string_view kArguments[] = {
     "-a0", "-a1", "-a2", "-a3", "-a", "-a4", "-A2", "-b1", "-b2", "-b3", "-b0", "-b",
     "-d", "-d2", "-d3", "-d4", "-D3", "-fl", "-fm", "-fs", "-f", "-fx", "-FS",
-    "-kj", "-ks", "-ke", "-k", "-kx", "-KJ", "-n", "-3", "-i1", "-i4", "-i8", "-i32", "-i33",
-    "-i0", "-i-4", "-s1", "-s2", "-s3", "-s0", "-s99999999999", "-e0", "-e1", "-e2", "-e30000",
+    "-kj", "-ks", "-ke", "-k", "-kx", "-KJ", "-ku", "-kU", "-ka", "-KA", "-n", "-3", "-i1", "-i4",
+    "-i8", "-i32", "-i33", "-i0", "-i-4", "-s1", "-s2", "-s3", "-s0", "-s99999999999", "-e0", "-e1", "-e2", "-e30000",
     "-e30001", "-e-5", "-e99999999999", "-c1", "-c2", "-c255", "-c256", "-c0", "-c+3", "-t",
     "-tTitle", "-T", "-x", "-", "-h", "-s#", "-e#", "-c#", "-i#", "-a#", "-t@", "-t", "@",
     "in.txt", "in.txt", "in.txt", "dir/sub/in.txt", "a//b///c.txt", "dir/", "missing.txt", "",
-    "\x93\xfa\x96\x7b/\x8c\xea.txt", "\xc6\xfc/\xcb\xdc.txt", "\x1b$B0/x\x1b(B", "\x82"};
+    "\x93\xfa\x96\x7b/\x8c\xea.txt", "\xc6\xfc/\xcb\xdc.txt", "\x1b$B0/x\x1b(B", "\x82",
+    "\xe6\x97\xa5/\xe8\xaa\x9e\xf0\x9f\x98\x80.txt", "\xef\xbb\xbf\xe3\x81/\xc3\xa9"};
 
 // The files that exist; each holds the text. A name not here cannot be opened.
 constexpr std::string_view kFiles[] = {
     "in.txt", "dir/sub/in.txt", "a//b///c.txt", "dir/", "\x93\xfa\x96\x7b/\x8c\xea.txt",
-    "\xc6\xfc/\xcb\xdc.txt", "\x1b$B0/x\x1b(B", "\x82"};
+    "\xc6\xfc/\xcb\xdc.txt", "\x1b$B0/x\x1b(B", "\x82",
+    "\xe6\x97\xa5/\xe8\xaa\x9e\xf0\x9f\x98\x80.txt", "\xef\xbb\xbf\xe3\x81/\xc3\xa9"};
 
 struct Input {
   const uint8_t* data;

@@ -12,10 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "encoding/utf8.h"
-#include "encoding/utf8_sjis.h"
 #include "input/stream.h"
 #include "page/line_buffer.h"
+#include "reference/utf8_kanji_column_reference.h"
 #include "support/bytes.h"
 
 namespace {
@@ -227,51 +226,6 @@ TEST(FormatDumpLineLengths, WorkedRowsAndTheLongestRow) {
   EXPECT_EQ(case_named("Utf8CarryOfTwoBytes").rows[0].size(), 76u + 17u);
 }
 
-// The UTF-8 kanji column of every row of `input`, the naive way: the whole input is cut into
-// characters first, then each row shows the characters that start in it.
-std::vector<std::string> utf8_kanji_columns(std::string_view input) {
-  std::vector<int> length(input.size(), 1);  // of the shown character starting at each byte
-  std::vector<bool> inside(input.size(), false);  // a later byte of a shown character
-  for (std::size_t p = 0; p < input.size();) {
-    const int l = encoding::utf8_sequence(input.substr(p));
-    if (l > 1 && encoding::has_own_sjis_form(encoding::utf8_code_point(
-                     reinterpret_cast<const unsigned char*>(input.data() + p), l))) {
-      length[p] = l;
-      for (int k = 1; k < l; ++k) inside[p + static_cast<std::size_t>(k)] = true;
-      p += static_cast<std::size_t>(l);
-    } else {
-      p += 1;
-    }
-  }
-  std::vector<std::string> columns;
-  for (std::size_t row = 0; row == 0 || row < input.size(); row += 16) {
-    std::string column;
-    const std::size_t end = std::min(row + 16, input.size());
-    for (std::size_t p = row; p < end; ++p) {
-      const auto c = static_cast<unsigned char>(input[p]);
-      if (inside[p]) {
-        // A byte carried from the row before shows as a space; the bytes of a character that
-        // starts in this row were covered when it was shown.
-        bool started_here = false;
-        for (std::size_t q = p; q-- > row;) started_here = started_here || !inside[q];
-        if (!started_here) column += ' ';
-        continue;
-      }
-      if (length[p] > 1) {
-        const encoding::SjisForm form = encoding::own_sjis_form(encoding::utf8_code_point(
-            reinterpret_cast<const unsigned char*>(input.data() + p), length[p]));
-        column.append(reinterpret_cast<const char*>(form.bytes), form.size);
-        const std::size_t covered = std::min<std::size_t>(length[p], end - p);
-        if (covered > form.size) column.append(covered - form.size, ' ');
-      } else {
-        column += c >= 0x20 && c <= 0x7E ? static_cast<char>(c) : ' ';
-      }
-    }
-    columns.push_back(column);
-  }
-  return columns;
-}
-
 // Random UTF-8 with invalid bytes mixed in, read across block edges at every offset: the rows'
 // kanji columns match the naive reading of the whole input.
 TEST(FormatDumpLineUtf8, MatchesTheWholeInputCutIntoCharacters) {
@@ -284,7 +238,7 @@ TEST(FormatDumpLineUtf8, MatchesTheWholeInputCutIntoCharacters) {
     std::string input(input::InputStream::kBufferSize - 64 + shift, 'a');
     while (input.size() < input::InputStream::kBufferSize + 256) input += pieces[next() % std::size(pieces)];
     SCOPED_TRACE("shift " + std::to_string(shift));
-    const std::vector<std::string> expected = utf8_kanji_columns(input);
+    const std::vector<std::string> expected = reference::utf8_kanji_columns(input);
     RowReader reader(2, KanjiCode::UTF8, input);
     for (std::size_t r = 0; r < expected.size(); ++r) {
       bool more = false;
