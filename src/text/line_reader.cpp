@@ -25,6 +25,29 @@ uint64_t unprintable(uint64_t w) {
   return below_space | above_tilde;
 }
 
+// Per pair of bytes (first byte high): the columns of the character they make, 0 when they
+// make none. For SJIS, EUC, and JIS inside a kanji run; the copy loop tests a pair with one load.
+struct PairTables {
+  uint8_t columns[3][65536];
+  constexpr PairTables() : columns() {
+    for (int first = 0; first < 256; ++first) {
+      const auto lead = static_cast<unsigned char>(first);
+      for (int second = 0; second < 256; ++second) {
+        const auto trail = static_cast<unsigned char>(second);
+        const int at = first << 8 | second;
+        if (encoding::classify_sjis(lead) != encoding::SINGLE && encoding::sjis_trail_valid(trail)) {
+          columns[0][at] = static_cast<uint8_t>(encoding::char_width(encoding::classify_sjis(lead)));
+        }
+        if (encoding::classify_euc(lead) != encoding::SINGLE && encoding::euc_trail_valid(trail)) {
+          columns[1][at] = static_cast<uint8_t>(encoding::char_width(encoding::classify_euc(lead)));
+        }
+        if (encoding::jis_pair_byte(lead) && encoding::jis_pair_byte(trail)) columns[2][at] = 2;
+      }
+    }
+  }
+};
+constexpr PairTables kPairs;
+
 }  // namespace
 
 LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
@@ -61,7 +84,9 @@ LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
 }
 
 
-std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
+std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
+  // Byte stores into the line may alias anything, so the position is kept in a local.
+  std::size_t pos = line_pos;
   input::InputStream& input = input_;
   const auto run = input.buffered();
   const unsigned char* const p = run.data();
@@ -69,7 +94,8 @@ std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
   const int state = settings_.code == encoding::KanjiCode::JIS && kanji_in_ ? 1 : 0;
   const bool* plain = plain_[state];
   const uint8_t* pair_width = pair_width_[state];
-  const bool* trail_valid = trail_valid_[state];
+  const uint8_t* pair_columns =
+      kPairs.columns[state == 1 ? 2 : settings_.code == encoding::KanjiCode::EUC ? 1 : 0];
   unsigned char* const line = line_.bytes;
   int32_t left = line_width_ - columns;
   std::size_t n = 0;
@@ -113,23 +139,31 @@ std::size_t LineReader::copy_run(std::size_t& pos, int32_t& columns) {
       if (pair_width[c] > left || size - n < 2) break;
       safe = 1;  // one pair still fits, tested in full
     }
+    // The run ends at a pair of another width, so that it is one item.
     const std::size_t start = n;
+    const std::size_t start_pos = pos;
+    const uint8_t run_width = pair_width[c];
     for (; safe > 0; --safe) {
-      const unsigned char lead = p[n];
-      const unsigned char trail = p[n + 1];
-      const int32_t width = pair_width[lead];
       // A second byte that is not valid takes the byte-at-a-time path, which shows a geta mark.
-      if (width == 0 || !trail_valid[trail]) break;
-      line[pos] = lead;
-      line[pos + 1] = trail;
+      if (pair_columns[p[n] << 8 | p[n + 1]] != run_width) break;
+      std::memcpy(line + pos, p + n, 2);
       pos += 2;
       n += 2;
-      left -= width;
-      items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};
     }
     if (n == start) break;
+    const auto count = static_cast<uint16_t>((n - start) / 2);
+    left -= count * run_width;
+    Item* const last = item_count_ > 0 ? &items_[item_count_ - 1] : nullptr;
+    if (last != nullptr && last->end == start_pos && last->size == 2 &&
+        last->columns == run_width) {
+      last->count = static_cast<uint16_t>(last->count + count);
+      last->end = static_cast<uint16_t>(pos);
+    } else {
+      items_[item_count_++] = {static_cast<uint16_t>(pos), count, 2, run_width};
+    }
   }
   columns = line_width_ - left;
+  line_pos = pos;
   input.consume(n);
   return n;
 }
@@ -143,7 +177,7 @@ void LineReader::store_shift(std::size_t& pos, const char* code, std::size_t siz
   std::memcpy(line_.bytes + pos, code, size);
   pos += size;
   line_.may_shift = true;
-  items_[item_count_++] = {static_cast<uint16_t>(pos), static_cast<uint8_t>(size), 0};
+  items_[item_count_++] = {static_cast<uint16_t>(pos), 1, static_cast<uint8_t>(size), 0};
 }
 
 bool LineReader::store_two(std::size_t& pos, int32_t& columns, unsigned char first,
@@ -153,17 +187,18 @@ bool LineReader::store_two(std::size_t& pos, int32_t& columns, unsigned char fir
   line_.bytes[pos + 1] = second;
   pos += 2;
   columns += width;
-  items_[item_count_++] = {static_cast<uint16_t>(pos), 2, static_cast<uint8_t>(width)};
+  items_[item_count_++] = {static_cast<uint16_t>(pos), 1, 2, static_cast<uint8_t>(width)};
   return true;
 }
 
 void LineReader::backspace(std::size_t& pos, int32_t& columns) {
   if (item_count_ > 0 && items_[item_count_ - 1].end == pos) {
-    const Item& last = items_[item_count_ - 1];
+    Item& last = items_[item_count_ - 1];
     if (last.columns == 0) return;  // never step into a shift code
     pos -= last.size;
     columns -= last.columns;
-    --item_count_;
+    last.end = static_cast<uint16_t>(pos);
+    if (--last.count == 0) --item_count_;
   } else if (pos > text_start_) {
     --pos;
     --columns;

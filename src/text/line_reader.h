@@ -47,12 +47,14 @@ class LineReader {
   }
 
  private:
-  // A stored multi-byte character or shift code, so that a backspace removes it whole and
-  // shift codes do not pile up.
+  // Stored multi-byte characters or a shift code, so that a backspace removes a character whole
+  // and shift codes do not pile up. A run of pairs of one width copied together is one item; a
+  // backspace takes its characters off one at a time.
   struct Item {
     uint16_t end;      // offset just past the item in line_buffer
-    uint8_t size;      // bytes
-    uint8_t columns;   // 0 for a shift code
+    uint16_t count;    // characters, each `size` bytes and `columns` wide
+    uint8_t size;      // bytes of one character
+    uint8_t columns;   // of one character; 0 for a shift code
   };
 
   // Copies plain characters and pairs from the input's buffer; returns the bytes taken.
