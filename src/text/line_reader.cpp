@@ -32,14 +32,16 @@ struct PairTables {
   constexpr PairTables() : columns() {
     for (int first = 0; first < 256; ++first) {
       const auto lead = static_cast<unsigned char>(first);
+      const encoding::ByteClass sjis = encoding::classify_sjis(lead);
+      const encoding::ByteClass euc = encoding::classify_euc(lead);
       for (int second = 0; second < 256; ++second) {
         const auto trail = static_cast<unsigned char>(second);
         const int at = first << 8 | second;
-        if (encoding::classify_sjis(lead) != encoding::SINGLE && encoding::sjis_trail_valid(trail)) {
-          columns[0][at] = static_cast<uint8_t>(encoding::char_width(encoding::classify_sjis(lead)));
+        if (sjis != encoding::SINGLE && encoding::sjis_trail_valid(trail)) {
+          columns[0][at] = static_cast<uint8_t>(encoding::char_width(sjis));
         }
-        if (encoding::classify_euc(lead) != encoding::SINGLE && encoding::euc_trail_valid(trail)) {
-          columns[1][at] = static_cast<uint8_t>(encoding::char_width(encoding::classify_euc(lead)));
+        if (euc != encoding::SINGLE && encoding::euc_trail_valid(trail)) {
+          columns[1][at] = static_cast<uint8_t>(encoding::char_width(euc));
         }
         if (encoding::jis_pair_byte(lead) && encoding::jis_pair_byte(trail)) columns[2][at] = 2;
       }

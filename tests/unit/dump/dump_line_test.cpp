@@ -236,7 +236,9 @@ TEST(FormatDumpLineUtf8, MatchesTheWholeInputCutIntoCharacters) {
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   for (std::size_t shift = 0; shift < 20; ++shift) {
     std::string input(input::InputStream::kBufferSize - 64 + shift, 'a');
-    while (input.size() < input::InputStream::kBufferSize + 256) input += pieces[next() % std::size(pieces)];
+    while (input.size() < input::InputStream::kBufferSize + 256) {
+      input += pieces[next() % std::size(pieces)];
+    }
     SCOPED_TRACE("shift " + std::to_string(shift));
     const std::vector<std::string> expected = reference::utf8_kanji_columns(input);
     RowReader reader(2, KanjiCode::UTF8, input);

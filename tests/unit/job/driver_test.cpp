@@ -317,7 +317,8 @@ const std::string kJapanese =
     "プログラミング」講座が開かれます。\n参加費は500円です。\t敬具\n";
 
 TEST(Utf8Job, PrintsAsTheShiftJisOfItsText) {
-  const std::string utf8 = "\xef\xbb\xbf" + kJapanese + "\xe2\x80\x94\xef\xbd\x9e\xe2\x91\xa0 caf\xc3\xa9 "
+  const std::string utf8 = "\xef\xbb\xbf" + kJapanese +
+                           "\xe2\x80\x94\xef\xbd\x9e\xe2\x91\xa0 caf\xc3\xa9 "
                            "\xe2\x82\xac \xf0\x9f\x98\x80\xff\r\n";
   const std::string sjis = support::convert("SHIFT_JIS", kJapanese) +
                            "\x81\x5c\x81\x60(1) cafe EUR \x81\xac\x81\xac\r\n";
@@ -334,7 +335,8 @@ TEST(Utf8Job, PrintsAsTheShiftJisOfItsText) {
   EXPECT_EQ(u.out.find("\x1bP21;240;1J\x1b\\\x1b<\x1b%0"), 3u);
 
   // A -t title is UTF-8 under -ku, its controls shown and its characters converted.
-  const RunResult titled = run({"-ku", "-t", "caf\xc3\xa9\x1b\xe5\xa0\xb1", "dir/\xe5\xa0\xb1\xe5\x91\x8a.txt"}, files);
+  const RunResult titled =
+      run({"-ku", "-t", "caf\xc3\xa9\x1b\xe5\xa0\xb1", "dir/\xe5\xa0\xb1\xe5\x91\x8a.txt"}, files);
   EXPECT_EQ(support::occurrences(titled.out, "Page 1 of cafe^[\x95\xf1"), 1u);
 }
 
