@@ -21,6 +21,11 @@ std::string ascii_text(std::size_t size, uint64_t seed = kSeed);
 // within `size` bytes, as ascii_text.
 std::string sjis_text(std::size_t size, uint64_t seed = kSeed);
 
+// Japanese text in UTF-8 with LF line ends, lines as in sjis_text (the same kanji), with more
+// punctuation and full-width forms. Nearly every character has a Shift-JIS form; about one in a
+// thousand has none. Whole lines within `size` bytes, as ascii_text.
+std::string utf8_text(std::size_t size, uint64_t seed = kSeed);
+
 // Uniformly random bytes, exactly `size` of them.
 std::string random_bytes(std::size_t size, uint64_t seed = kSeed);
 
