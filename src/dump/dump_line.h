@@ -22,7 +22,8 @@ class RowFormatter {
 
  private:
   unsigned char* kanji_column(const unsigned char* row, int n, int available, unsigned char* out);
-  unsigned char* utf8_column(const unsigned char* row, int n, int available, unsigned char* out);
+  unsigned char* utf8_column(const unsigned char* row, const unsigned char* ascii, int n,
+                             int available, unsigned char* out);
 
   int32_t columns_;
   encoding::KanjiCode code_;

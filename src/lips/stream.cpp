@@ -82,14 +82,22 @@ char* signed_before(char* end, int32_t value) {
 }  // namespace
 
 void PrinterStream::move_to(int32_t y, int32_t x) {
+  if (x != last_x_) {
+    char* const end = last_x_text_ + sizeof last_x_text_;
+    char* begin = signed_before(end, x);
+    *--begin = ';';
+    last_x_size_ = static_cast<std::size_t>(end - begin);
+    std::memmove(last_x_text_, begin, last_x_size_);
+    last_x_ = x;
+  }
   // position_text: CSI, two numbers of at most 11 characters each, ';' and 'f', formatted
   // from the end backwards.
   char position_text[32];
   char* end = position_text + sizeof position_text;
   *--end = 'f';
-  char* begin = signed_before(end, x);
-  *--begin = ';';
-  begin = signed_before(begin, y);
+  end -= last_x_size_;
+  std::memcpy(end, last_x_text_, last_x_size_);
+  char* begin = signed_before(end, y);
   *--begin = '[';
   *--begin = '\x1b';
   put_raw(begin, static_cast<std::size_t>(position_text + sizeof position_text - begin));

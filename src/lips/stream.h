@@ -75,6 +75,10 @@ class PrinterStream {
   Sink& sink_;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t used_ = 0;
+  // The text ";X" of the last horizontal position moved to: lines of a page share it.
+  int32_t last_x_ = 0;
+  char last_x_text_[12] = {';', '0'};
+  std::size_t last_x_size_ = 2;
 };
 
 }  // namespace lips
