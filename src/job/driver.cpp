@@ -2,7 +2,9 @@
 
 #include <ctime>
 
+#include "encoding/sjis_convert.h"
 #include "encoding/title.h"
+#include "encoding/utf8_sjis.h"
 #include "input/stream.h"
 #include "job/date_stamp.h"
 #include "job/options.h"
@@ -27,6 +29,7 @@ class Driver {
       : messages_(messages), io_(io), out_(out), date_stamp_(date_stamp) {
     // Output that cannot be written ends the reading of the input too.
     input_.stop_reading_when([this] { return out_.failed(); });
+    settings_.title_utf8 = io.title_utf8;
   }
 
   RunEnd run(std::span<const std::string_view> args) {
@@ -84,7 +87,7 @@ class Driver {
   int print(std::optional<std::string_view> file_name) {
     fix_title(file_name);
     normalise_settings(settings_);
-    const JobReport report = print_file(plan_job(settings_, date_stamp_), input_, out_);
+    const JobReport report = print_file(plan_job(job_settings(), date_stamp_), input_, out_);
     input_.close();  // a descriptor the stream did not open stays open
     out_.flush();
     messages_.printed(report);
@@ -93,6 +96,20 @@ class Driver {
       return kCantOpenOrRead;
     }
     return out_.failed() ? kCantWrite : 0;
+  }
+
+  // The settings of one job: a UTF-8 -t title is given the job's code, in a copy that lives
+  // for the job; the run's settings keep the title as the user gave it, for the next job.
+  JobSettings job_settings() {
+    JobSettings job = settings_;
+    const encoding::KanjiCode code = job.kanji_code;
+    if (job.title_utf8 && job.title_given &&
+        (code == encoding::KanjiCode::SJIS || code == encoding::KanjiCode::EUC ||
+         code == encoding::KanjiCode::JIS)) {
+      job_title_ = encoding::sjis_to_code(encoding::utf8_title_to_sjis(job.title), code);
+      job.title = job_title_;
+    }
+    return job;
   }
 
   int file_job(std::string_view name) {
@@ -123,6 +140,7 @@ class Driver {
   lips::PrinterStream& out_;
   std::string_view date_stamp_;
   JobSettings settings_;
+  std::string job_title_;  // the title of the job being printed, when it had to be converted
   input::InputStream input_;
 };
 
