@@ -3,8 +3,9 @@
 # through the filter. The cupsd test skips (77) without root or CUPS's programs.
 if(TARGET folioset-cups)
   find_program(FOLIOSET_CUPSTESTPPD cupstestppd)
-  if(NOT FOLIOSET_CUPSTESTPPD)
-    set(FOLIOSET_CUPSTESTPPD "")
+  set(cupstestppd_path "")
+  if(FOLIOSET_CUPSTESTPPD)
+    set(cupstestppd_path ${FOLIOSET_CUPSTESTPPD})
   endif()
   add_executable(cups_filter ${CMAKE_CURRENT_LIST_DIR}/filter_test.cpp
                              ${PROJECT_SOURCE_DIR}/tests/support/skip_main.cpp)
@@ -12,7 +13,7 @@ if(TARGET folioset-cups)
   target_compile_definitions(cups_filter PRIVATE
     FOLIOSET_BIN="$<TARGET_FILE:folioset>"
     FOLIOSET_CUPS_BIN="$<TARGET_FILE:folioset-cups>"
-    CUPSTESTPPD_BIN="${FOLIOSET_CUPSTESTPPD}"
+    CUPSTESTPPD_BIN="${cupstestppd_path}"
     PPD_FILE="${PROJECT_SOURCE_DIR}/ppd/folioset-lips.ppd")
   add_dependencies(cups_filter folioset folioset-cups)
   add_test(NAME cups_filter COMMAND cups_filter)
