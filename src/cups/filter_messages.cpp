@@ -14,8 +14,7 @@ void FilterMessages::line(std::string_view prefix, std::string_view text) {
   err_.write(message);
 }
 
-void FilterMessages::printing(std::string_view name,
-                              std::optional<encoding::DetectedCode> found) {
+void FilterMessages::printing(std::string_view name, std::optional<encoding::DetectedCode> found) {
   std::string text = "Printing ";
   text.append(name);
   if (found) {
@@ -39,9 +38,13 @@ void FilterMessages::usage(const job::JobSettings&) {
   line("ERROR: ", "The filter's arguments asked for the usage text");
 }
 
-void FilterMessages::cant_open(std::string_view name) { line("ERROR: Can't open ", name); }
+void FilterMessages::cant_open(std::string_view name) {
+  line("ERROR: Can't open ", name);
+}
 
-void FilterMessages::cant_read(std::string_view name) { line("ERROR: Can't read ", name); }
+void FilterMessages::cant_read(std::string_view name) {
+  line("ERROR: Can't read ", name);
+}
 
 void FilterMessages::invalid_option(std::string_view argument) {
   for (std::size_t i = 0; i < mapping_.args.size(); ++i) {
@@ -52,6 +55,8 @@ void FilterMessages::invalid_option(std::string_view argument) {
   line("ERROR: Invalid option ", argument);
 }
 
-void FilterMessages::cant_write() { line("ERROR: ", "Can't write the printer stream"); }
+void FilterMessages::cant_write() {
+  line("ERROR: ", "Can't write the printer stream");
+}
 
 }  // namespace cups

@@ -6,7 +6,9 @@
 namespace cups {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Option names and keywords are matched without regard to case, as libcups matches names.
 bool same(std::string_view a, std::string_view b) {
@@ -49,12 +51,13 @@ class Mapper {
     paper();
     choose("FolioDump", {{"Off", ""}, {"TwoPages", "-d2"}, {"ThreePages", "-d3"}});
     choose("FolioFont", {{"Large", "-fl"}, {"Medium", "-fm"}, {"Small", "-fs"}});
-    choose("FolioLineNumbers", {{"True", "-n"}, {"False", ""}, {"Yes", "-n"}, {"No", ""},
-                                 {"On", "-n"}, {"Off", ""}});
+    choose("FolioLineNumbers",
+           {{"True", "-n"}, {"False", ""}, {"Yes", "-n"}, {"No", ""}, {"On", "-n"}, {"Off", ""}});
     choose("FolioLIPS", {{"II", ""}, {"III", "-3"}});
     // Auto and UTF-8 are read by the job layer once it knows them, as Shift-JIS until then.
-    choose("FolioCode", {{"Auto", "-ka"}, {"UTF-8", "-ku"}, {"Shift-JIS", "-ks"},
-                          {"EUC", "-ke"}, {"JIS", "-kj"}});
+    choose(
+        "FolioCode",
+        {{"Auto", "-ka"}, {"UTF-8", "-ku"}, {"Shift-JIS", "-ks"}, {"EUC", "-ke"}, {"JIS", "-kj"}});
     number("FolioTabWidth", "-i");
     page_ranges();
     if (!all_digits(job_.copies)) fail("copies=" + std::string(job_.copies) + ": not a number");
@@ -181,7 +184,9 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-Mapping map_job(const FilterJob& job) { return Mapper(job).run(); }
+Mapping map_job(const FilterJob& job) {
+  return Mapper(job).run();
+}
 
 std::vector<Option> ppd_defaults(std::string_view ppd) {
   constexpr std::string_view kDefault = "*Default";

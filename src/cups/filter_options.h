@@ -19,10 +19,10 @@ struct Option {
 
 // What the filter's command line and its PPD give.
 struct FilterJob {
-  std::span<const Option> defaults;  // the PPD's defaults
-  std::span<const Option> options;   // the job's options, which take precedence
-  std::string_view copies;           // the copies argument
-  std::string_view title;            // the job's name, UTF-8
+  std::span<const Option> defaults;      // the PPD's defaults
+  std::span<const Option> options;       // the job's options, which take precedence
+  std::string_view copies;               // the copies argument
+  std::string_view title;                // the job's name, UTF-8
   std::optional<std::string_view> file;  // the file to print; standard input when absent
 };
 

@@ -7,7 +7,8 @@ namespace {
 
 // The full-width JIS X 0208 form of each half-width kana A1 to DF, the voiced marks as the
 // spacing marks of row 1.
-constexpr uint16_t kFullWidthKana[0xDF - 0xA1 + 1] = {
+// clang-format off
+constexpr uint16_t kFullWidthKana[0xDF - 0xA1 + 1] = {  // eight a row, from A1
     0x2123, 0x2156, 0x2157, 0x2122, 0x2126, 0x2572, 0x2521, 0x2523,
     0x2525, 0x2527, 0x2529, 0x2563, 0x2565, 0x2567, 0x2543, 0x213C,
     0x2522, 0x2524, 0x2526, 0x2528, 0x252A, 0x252B, 0x252D, 0x252F,
@@ -17,8 +18,11 @@ constexpr uint16_t kFullWidthKana[0xDF - 0xA1 + 1] = {
     0x2560, 0x2561, 0x2562, 0x2564, 0x2566, 0x2568, 0x2569, 0x256A,
     0x256B, 0x256C, 0x256D, 0x256F, 0x2573, 0x212B, 0x212C,
 };
+// clang-format on
 
-bool half_width_kana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
+bool half_width_kana(unsigned char c) {
+  return c >= 0xA1 && c <= 0xDF;
+}
 
 // The JIS X 0208 pair of a Shift-JIS pair, or 0 when it has none (a row beyond 94).
 uint16_t jis_pair(unsigned char lead, unsigned char trail) {

@@ -60,7 +60,8 @@ TEST_F(Filter, PrintsWhatFoliosetPrintsForTheMatchingOptions) {
     std::vector<std::string> folioset_args;  // before -c, -t and the file
   } cases[] = {
       {"no options", "1", created, {}},
-      {"options quoted as cupsd writes them", "3",
+      {"options quoted as cupsd writes them",
+       "3",
        created + " FolioFont=Large FolioLineNumbers=True FolioTabWidth='8' PageSize=B4",
        {"-b2", "-fl", "-n", "-i8"}},
       {"portrait", "1", created + " orientation-requested=3 FolioLIPS=III", {"-a0", "-3"}},
@@ -118,7 +119,13 @@ TEST_F(Filter, HostileTitlesPrintAsText) {
     std::string folioset_title;  // the title in the job's code
     std::string footer;          // the footer's title as printed
   } cases[] = {
-      {"ESC and SO", "A\x1b[2J\x0e" "B", "Shift-JIS", "-ks", "A\x1b[2J\x0e" "B", "A^[[2J^NB"},
+      {"ESC and SO",
+       "A\x1b[2J\x0e"
+       "B",
+       "Shift-JIS", "-ks",
+       "A\x1b[2J\x0e"
+       "B",
+       "A^[[2J^NB"},
       {"ESC in a JIS job", "A\x1b$B", "JIS", "-kj", "A^[$B", "A^[$B"},
       {"300 characters", long_title, "EUC", "-ke", std::string(), ""},
   };
@@ -159,21 +166,29 @@ TEST_F(Filter, ErrorsAreCupsLinesAndStatusOne) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {"unknown keyword", {"1", "u", "T", "1", "FolioFont=Huge", text_},
+      {"unknown keyword",
+       {"1", "u", "T", "1", "FolioFont=Huge", text_},
        "ERROR: Unsupported option FolioFont=Huge: not one of Large, Medium, Small\n"},
-      {"two ranges", {"1", "u", "T", "1", "page-ranges=1-2,4", text_},
+      {"two ranges",
+       {"1", "u", "T", "1", "page-ranges=1-2,4", text_},
        "ERROR: Unsupported option page-ranges=1-2,4: not one range of sheets such as 2-5\n"},
-      {"portrait B4", {"1", "u", "T", "1", "PageSize=B4 orientation-requested=3", text_},
+      {"portrait B4",
+       {"1", "u", "T", "1", "PageSize=B4 orientation-requested=3", text_},
        "ERROR: Unsupported option orientation-requested=3: portrait is printed on A4 only\n"},
-      {"tab width out of range", {"1", "u", "T", "1", "FolioTabWidth=0", text_},
+      {"tab width out of range",
+       {"1", "u", "T", "1", "FolioTabWidth=0", text_},
        "ERROR: Value out of range: FolioTabWidth=0\n"},
-      {"copies out of range", {"1", "u", "T", "256", "", text_},
+      {"copies out of range",
+       {"1", "u", "T", "256", "", text_},
        "ERROR: Value out of range: copies=256\n"},
-      {"copies not a number", {"1", "u", "T", "x", "", text_},
+      {"copies not a number",
+       {"1", "u", "T", "x", "", text_},
        "ERROR: Unsupported option copies=x: not a number\n"},
-      {"missing file", {"1", "u", "T", "1", "", dir_.path() + "/gone"},
+      {"missing file",
+       {"1", "u", "T", "1", "", dir_.path() + "/gone"},
        "ERROR: Can't open " + dir_.path() + "/gone\n"},
-      {"too few arguments", {"1", "u", "T", "1"},
+      {"too few arguments",
+       {"1", "u", "T", "1"},
        "ERROR: Usage: folioset-cups job-id user title copies options [file]\n"},
   };
   for (const Case& c : cases) {

@@ -80,7 +80,8 @@ TEST(MapJob, EachOptionAndKeyword) {
 }
 
 TEST(MapJob, CopiesTitleAndFileEndTheArguments) {
-  const cups::Mapping m = cups::map_job({{}, {}, "12", "-n \x1b title", std::string_view("/spool/d1")});
+  const cups::Mapping m =
+      cups::map_job({{}, {}, "12", "-n \x1b title", std::string_view("/spool/d1")});
   EXPECT_EQ(m.args, (std::vector<std::string>{"-a2", "-c12", "-t", "-n \x1b title", "/spool/d1"}));
   EXPECT_EQ(m.origins[1], "copies=12");
   // Without a file, standard input; a file named like an option is named by its path; an empty
@@ -91,8 +92,10 @@ TEST(MapJob, CopiesTitleAndFileEndTheArguments) {
 }
 
 TEST(MapJob, JobOptionsOverThePpdDefaults) {
-  const std::vector<Option> defaults = {
-      {"PageSize", "B4"}, {"FolioFont", "Small"}, {"FolioPagesPerSheet", "3"}, {"FolioCode", "EUC"}};
+  const std::vector<Option> defaults = {{"PageSize", "B4"},
+                                        {"FolioFont", "Small"},
+                                        {"FolioPagesPerSheet", "3"},
+                                        {"FolioCode", "EUC"}};
   EXPECT_EQ(head(mapped({}, defaults)), (std::vector<std::string>{"-b3", "-fs", "-ke"}));
   EXPECT_EQ(head(mapped({{"FolioFont", "Large"}, {"PageSize", "A4"}}, defaults)),
             (std::vector<std::string>{"-a3", "-fl", "-ke"}));
@@ -108,15 +111,18 @@ TEST(MapJob, UnknownValuesAreErrors) {
       {{{"FolioCode", "UTF8"}}, "1", "FolioCode=UTF8: not one of Auto, UTF-8, Shift-JIS, EUC, JIS"},
       {{{"FolioDump", "On"}}, "1", "FolioDump=On: not one of Off, TwoPages, ThreePages"},
       {{{"FolioLIPS", "IV"}}, "1", "FolioLIPS=IV: not one of II, III"},
-      {{{"FolioLineNumbers", "maybe"}}, "1",
+      {{{"FolioLineNumbers", "maybe"}},
+       "1",
        "FolioLineNumbers=maybe: not one of True, False, Yes, No, On, Off"},
       {{{"FolioTabWidth", "8x"}}, "1", "FolioTabWidth=8x: not a number"},
       {{{"FolioTabWidth", ""}}, "1", "FolioTabWidth=: not a number"},
       {{{"FolioPagesPerSheet", "4"}}, "1", "FolioPagesPerSheet=4: not one of 1, 2, 3"},
       {{{"PageSize", "Letter"}}, "1", "PageSize=Letter: not one of A4, B4"},
-      {{{"orientation-requested", "5"}}, "1",
+      {{{"orientation-requested", "5"}},
+       "1",
        "orientation-requested=5: not 3 (portrait) or 4 (landscape)"},
-      {{{"PageSize", "B4"}, {"orientation-requested", "3"}}, "1",
+      {{{"PageSize", "B4"}, {"orientation-requested", "3"}},
+       "1",
        "orientation-requested=3: portrait is printed on A4 only"},
       {{{"page-ranges", "1-2,5"}}, "1", "page-ranges=1-2,5: not one range of sheets such as 2-5"},
       {{{"page-ranges", "5-2"}}, "1", "page-ranges=5-2: not one range of sheets such as 2-5"},
@@ -125,7 +131,8 @@ TEST(MapJob, UnknownValuesAreErrors) {
       {{}, "two", "copies=two: not a number"},
       {{}, "", "copies=: not a number"},
       // The first unknown value is the one reported.
-      {{{"FolioFont", "Huge"}, {"FolioLIPS", "IV"}}, "1",
+      {{{"FolioFont", "Huge"}, {"FolioLIPS", "IV"}},
+       "1",
        "FolioFont=Huge: not one of Large, Medium, Small"},
   };
   for (const Case& c : cases) EXPECT_EQ(error_of(c.options, c.copies), c.error);
@@ -143,10 +150,11 @@ TEST(PpdDefaults, KeywordsOfTheDefaultLines) {
       "*DefaultFolioLIPS: II";
   const std::vector<Option> defaults = cups::ppd_defaults(ppd);
   std::vector<std::string> pairs;
-  for (const Option& o : defaults) pairs.push_back(std::string(o.name) + "=" + std::string(o.value));
-  EXPECT_EQ(pairs, (std::vector<std::string>{"PageSize=A4", "FolioFont=Large",
-                                             "FolioCode=Shift-JIS", "Resolution=240dpi",
-                                             "FolioLIPS=II"}));
+  for (const Option& o : defaults)
+    pairs.push_back(std::string(o.name) + "=" + std::string(o.value));
+  EXPECT_EQ(pairs,
+            (std::vector<std::string>{"PageSize=A4", "FolioFont=Large", "FolioCode=Shift-JIS",
+                                      "Resolution=240dpi", "FolioLIPS=II"}));
 }
 
 // An argument that the job layer refuses is reported by the CUPS option it came from.

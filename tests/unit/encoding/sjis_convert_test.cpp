@@ -82,8 +82,12 @@ TEST(SjisToCode, Cases) {
       {"ESC stays a control byte in EUC", "\x1b$B", KanjiCode::EUC, "\x1b$B"},
       {"other control bytes pass", "\x0e\x0f\x7f", KanjiCode::JIS, "\x0e\x0f\x7f"},
       {"lead byte at the end", "a\x82", KanjiCode::EUC, "a\xa2\xae"},
-      {"lead byte before an invalid trail: the trail is read again", "\x82\x0a" "b",
-       KanjiCode::EUC, "\xa2\xae\x0a" "b"},
+      {"lead byte before an invalid trail: the trail is read again",
+       "\x82\x0a"
+       "b",
+       KanjiCode::EUC,
+       "\xa2\xae\x0a"
+       "b"},
       {"row beyond 94", "\xf0\x40", KanjiCode::EUC, "\xa2\xae@"},
       {"geta inside a JIS run", "\x82\xa0\xf0\x40", KanjiCode::JIS,
        "\x1b$B\x24\x22\x22\x2e\x1b(B@"},
