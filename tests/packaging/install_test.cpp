@@ -123,7 +123,7 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
   std::vector<std::string> names;
   for (const auto& [name, deb] : debs) names.push_back(name);
   std::vector<std::string> packages = {"folioset"};
-  if (HAVE_VIEWER) packages.push_back("folioset-view");
+  if (packaging::kHaveViewer) packages.push_back("folioset-view");
   EXPECT_EQ(names, packages) << cpack.out;
 
   for (const auto& [package, deb] : debs) {
@@ -135,7 +135,7 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
     // dpkg-shlibdeps (dpkg-dev) computes the dependencies from the programs; the C++ runtime is
     // linked into folioset's, and the filter adds libcups.
     std::vector<std::string> libraries = {"libc6"};
-    if (package == "folioset" && HAVE_CUPS_FILTER) libraries.push_back("libcups2");
+    if (package == "folioset" && packaging::kHaveCupsFilter) libraries.push_back("libcups2");
     for (const std::string& library : libraries) {
       EXPECT_TRUE(fields["Depends"].find(library) != std::string::npos)
           << "Depends should name " << library << "; it is: " << fields["Depends"];
@@ -181,7 +181,7 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
     EXPECT_EQ(packaged.err, from_build.err);
   }
   // The packaged PPD finds its filter where CUPS looks for it.
-  if (HAVE_CUPS_FILTER && *CUPSTESTPPD_BIN) {
+  if (packaging::kHaveCupsFilter && *CUPSTESTPPD_BIN) {
     const std::string ppd = root.path() + "/usr/share/ppd/folioset/folioset-lips.ppd";
     const support::ProgramResult test = run_tool(CUPSTESTPPD_BIN, {"-R", root.path(), ppd});
     EXPECT_EQ(test.status, 0) << test.out << test.err;

@@ -25,13 +25,13 @@ std::vector<std::string> expected_files(const std::string& package) {
     files.insert(files.end(),
                  {bin + "folioset", bin + "folioset.silent", man + "1/folioset" + MAN_SUFFIX,
                   man + "1/folioset.silent" + MAN_SUFFIX, share + "doc/folioset/copyright"});
-    if (HAVE_CUPS_FILTER) {
+    if (packaging::kHaveCupsFilter) {
       files.insert(files.end(), {std::string(CUPS_SERVERBIN) + "/filter/folioset-cups",
                                  share + "ppd/folioset/folioset-lips.ppd",
                                  man + "8/folioset-cups" + man8_suffix});
     }
   }
-  if ((package.empty() || package == "folioset-view") && HAVE_VIEWER) {
+  if ((package.empty() || package == "folioset-view") && packaging::kHaveViewer) {
     files.insert(files.end(), {bin + "folioset-view", man + "1/folioset-view" + MAN_SUFFIX,
                                share + "doc/folioset-view/copyright"});
   }

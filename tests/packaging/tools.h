@@ -8,6 +8,10 @@
 
 namespace packaging {
 
+// Whether this build made the CUPS filter and the viewer (and so installs them).
+inline constexpr bool kHaveCupsFilter = HAVE_CUPS_FILTER;
+inline constexpr bool kHaveViewer = HAVE_VIEWER;
+
 // Runs a tool with the given arguments, standard input from /dev/null, in the C locale.
 support::ProgramResult run_tool(const std::string& binary, std::vector<std::string> args);
 
