@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "encoding/sjis_convert.h"
 #include "encoding/title.h"
 #include "encoding/utf8_sjis.h"
 #include "input/code_sniff.h"
@@ -29,6 +30,7 @@ class Driver {
       : messages_(messages), io_(io), out_(out), date_stamp_(date_stamp) {
     // Output that cannot be written ends the reading of the input too.
     input_.stop_reading_when([this] { return out_.failed(); });
+    settings_.title_utf8 = io.title_utf8;
   }
 
   RunEnd run(std::span<const std::string_view> args) {
@@ -74,7 +76,7 @@ class Driver {
   // The settings of the job on the input attached: the run's, with the code found in the input
   // when codes are detected (for this job only; a two-page dump found to be JIS runs as EUC), and
   // the title in the code the printer reads. Without a -t title, a file's title is its name
-  // after the last '/'; a UTF-8 title is converted, so the page writer sees Shift-JIS.
+  // after the last '/'; a UTF-8 title is converted, so the page writer sees the printer's code.
   // The file's title is found in the code the input is read in, before a two-page JIS dump
   // turns to EUC.
   JobSettings job_settings(std::optional<std::string_view> file_name,
@@ -86,8 +88,12 @@ class Driver {
       normalise_settings(job);
     }
     if (file_name && !job.title_given) job.title = encoding::file_title(*file_name, title_code);
-    if (job.kanji_code == encoding::KanjiCode::UTF8) {
+    // A title given as UTF-8 (by the CUPS filter) is converted for a job in any code.
+    if (job.kanji_code == encoding::KanjiCode::UTF8 || (job.title_utf8 && job.title_given)) {
       title_text_ = encoding::utf8_title_to_sjis(job.title);
+      if (job.kanji_code != encoding::KanjiCode::UTF8) {
+        title_text_ = encoding::sjis_to_code(title_text_, job.kanji_code);
+      }
       job.title = title_text_;
     }
     return job;

@@ -26,6 +26,8 @@ struct RunIO {
   const std::map<std::string, std::string, std::less<>>* files = nullptr;
   // The value of SOURCE_DATE_EPOCH, if any: a fixed date for reproducible output.
   const char* source_date_epoch = nullptr;
+  // -t titles are UTF-8 whatever the input's code (the CUPS filter's job names).
+  bool title_utf8 = false;
 };
 
 // Runs a whole command line (without the program name) and returns the exit status:

@@ -29,10 +29,11 @@ class Messages {
   // The usage text with the current tab, page and copy values.
   virtual void usage(const JobSettings& settings) = 0;
 
-  void cant_open(std::string_view name);
-  void cant_read(std::string_view name);  // a job's input ended on a read error
-  void invalid_option(std::string_view argument);
-  void cant_write();
+  // Errors; virtual so that a front end can word them its own way.
+  virtual void cant_open(std::string_view name);
+  virtual void cant_read(std::string_view name);  // a job's input ended on a read error
+  virtual void invalid_option(std::string_view argument);
+  virtual void cant_write();
 
  protected:
   void write_banner(std::string_view credit_line);

@@ -33,7 +33,7 @@ std::string man1(const std::string& name) {
   return std::string(INSTALL_MANDIR) + "/man1/" + name + MAN_SUFFIX;
 }
 
-TEST(Install, PutsBothProgramsAndTheManualUnderThePrefix) {
+TEST(Install, PutsEveryFileUnderThePrefix) {
   support::TempDir prefix;
   ASSERT_NO_FATAL_FAILURE(install_into(prefix.path()));
   EXPECT_EQ(packaging::files_below(prefix.path()), packaging::expected_files());
@@ -105,6 +105,8 @@ std::map<std::string, std::string> package_files(const std::string& deb) {
   return files;
 }
 
+// The packages of a build: cpack -G DEB makes folioset, and folioset-view where the viewer is
+// built, each holding its part of an install under /usr.
 TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
   if (!*DPKG_DEB_BIN) GTEST_SKIP() << "dpkg-deb is not installed";
   support::TempDir out;
@@ -112,39 +114,53 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
       CPACK_BIN,
       {"-G", "DEB", "--config", std::string(BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path()});
   ASSERT_EQ(cpack.status, 0) << cpack.out << cpack.err;
-  std::vector<std::string> debs;
+  std::map<std::string, std::string> debs;  // package name to file
   for (const fs::directory_entry& entry : fs::directory_iterator(out.path())) {
-    if (entry.path().extension() == ".deb") debs.push_back(entry.path().string());
+    if (entry.path().extension() == ".deb") {
+      debs[control_fields(entry.path().string())["Package"]] = entry.path().string();
+    }
   }
-  ASSERT_EQ(debs.size(), 1u) << cpack.out;
-  const std::string& deb = debs[0];
-
-  std::map<std::string, std::string> fields = control_fields(deb);
-  EXPECT_EQ(fields["Package"], "folioset");
-  EXPECT_EQ(fields["Version"], std::string(PACKAGE_VERSION) + "-1");
-  EXPECT_EQ(fs::path(deb).filename().string(),
-            fields["Package"] + "_" + fields["Version"] + "_" + fields["Architecture"] + ".deb");
-  // The C++ runtime is linked into the programs; the C library remains a dependency.
-  for (const char* library : {"libc6"}) {
-    EXPECT_TRUE(fields["Depends"].find(library) != std::string::npos)
-        << "Depends should name " << library << ", as dpkg-shlibdeps (dpkg-dev) computes it "
-        << "from the programs; it is: " << fields["Depends"];
-  }
-  EXPECT_TRUE(fields["Description"].find('\n') != std::string::npos)
-      << "a summary and a long description: " << fields["Description"];
-
-  // The same files as an install under /usr, owned by root, the programs executable.
-  const std::map<std::string, std::string> files = package_files(deb);
   std::vector<std::string> names;
-  for (const auto& [name, line] : files) names.push_back(name);
-  std::vector<std::string> expected;
-  for (const std::string& name : packaging::expected_files()) expected.push_back("usr/" + name);
-  EXPECT_EQ(names, expected);
-  for (const std::string name : {"folioset", "folioset.silent"}) {
-    const auto program = files.find("usr/" + std::string(INSTALL_BINDIR) + "/" + name);
-    ASSERT_NE(program, files.end()) << name;
-    EXPECT_EQ(program->second.rfind("-rwxr-xr-x root/root ", 0), 0u) << program->second;
+  for (const auto& [name, deb] : debs) names.push_back(name);
+  std::vector<std::string> packages = {"folioset"};
+  if (packaging::kHaveViewer) packages.push_back("folioset-view");
+  EXPECT_EQ(names, packages) << cpack.out;
+
+  for (const auto& [package, deb] : debs) {
+    SCOPED_TRACE(package);
+    std::map<std::string, std::string> fields = control_fields(deb);
+    EXPECT_EQ(fields["Version"], std::string(PACKAGE_VERSION) + "-1");
+    EXPECT_EQ(fs::path(deb).filename().string(),
+              package + "_" + fields["Version"] + "_" + fields["Architecture"] + ".deb");
+    // dpkg-shlibdeps (dpkg-dev) computes the dependencies from the programs; the C++ runtime is
+    // linked into folioset's, and the filter adds libcups.
+    std::vector<std::string> libraries = {"libc6"};
+    if (package == "folioset" && packaging::kHaveCupsFilter) libraries.push_back("libcups2");
+    for (const std::string& library : libraries) {
+      EXPECT_TRUE(fields["Depends"].find(library) != std::string::npos)
+          << "Depends should name " << library << "; it is: " << fields["Depends"];
+    }
+    EXPECT_TRUE(fields["Description"].find('\n') != std::string::npos)
+        << "a summary and a long description: " << fields["Description"];
+
+    // The same files as an install under /usr, owned by root, the programs executable.
+    const std::map<std::string, std::string> files = package_files(deb);
+    std::vector<std::string> installed;
+    for (const auto& [name, line] : files) installed.push_back(name);
+    std::vector<std::string> expected;
+    for (const std::string& name : packaging::expected_files(package)) {
+      expected.push_back("usr/" + name);
+    }
+    EXPECT_EQ(installed, expected);
+    for (const auto& [name, line] : files) {
+      if (name.find("/bin/") != std::string::npos || name.find("/filter/") != std::string::npos) {
+        EXPECT_EQ(line.rfind("-rwxr-xr-x root/root ", 0), 0u) << line;
+      }
+    }
   }
+  ASSERT_TRUE(debs.count("folioset"));
+  const std::string& deb = debs["folioset"];
+  const std::map<std::string, std::string> files = package_files(deb);
   const auto link = files.find("usr/" + man1("folioset.silent"));
   ASSERT_NE(link, files.end());
   EXPECT_TRUE(link->second.find(" -> folioset" + std::string(MAN_SUFFIX)) != std::string::npos)
@@ -163,6 +179,12 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
     EXPECT_EQ(packaged.status, 0);
     EXPECT_EQ(packaged.out, from_build.out);
     EXPECT_EQ(packaged.err, from_build.err);
+  }
+  // The packaged PPD finds its filter where CUPS looks for it.
+  if (packaging::kHaveCupsFilter && *CUPSTESTPPD_BIN) {
+    const std::string ppd = root.path() + "/usr/share/ppd/folioset/folioset-lips.ppd";
+    const support::ProgramResult test = run_tool(CUPSTESTPPD_BIN, {"-R", root.path(), ppd});
+    EXPECT_EQ(test.status, 0) << test.out << test.err;
   }
 }
 

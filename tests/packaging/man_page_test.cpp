@@ -176,17 +176,21 @@ TEST(ManPage, NamesBothPrograms) {
   }
 }
 
+// Every manual of the project: the programs', the filter's and the viewer's.
 TEST(ManPage, FormatsWithoutWarnings) {
-  support::ProgramResult result;
-  if (*GROFF_BIN) {
-    result = packaging::run_tool(GROFF_BIN, {"-mandoc", "-Tutf8", "-ww", "-z", MAN_PAGE_SOURCE});
-  } else if (*MAN_BIN) {
-    result = packaging::run_tool(MAN_BIN, {"--warnings=w", "-l", MAN_PAGE_SOURCE});
-  } else {
-    GTEST_SKIP() << "neither groff nor man is installed";
+  if (!*GROFF_BIN && !*MAN_BIN) GTEST_SKIP() << "neither groff nor man is installed";
+  for (const char* page : {"folioset.1", "folioset-cups.8", "folioset-view.1"}) {
+    SCOPED_TRACE(page);
+    const std::string source = std::string(MAN_DIR) + "/" + page;
+    support::ProgramResult result;
+    if (*GROFF_BIN) {
+      result = packaging::run_tool(GROFF_BIN, {"-mandoc", "-Tutf8", "-ww", "-z", source});
+    } else {
+      result = packaging::run_tool(MAN_BIN, {"--warnings=w", "-l", source});
+    }
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
   }
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "cups/filter_messages.h"
+
+#include <string>
+
+namespace cups {
+
+void FilterMessages::line(std::string_view prefix, std::string_view text) {
+  std::string message(prefix);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    message += byte < 0x20 || byte == 0x7F ? '?' : c;
+  }
+  message += '\n';
+  err_.write(message);
+}
+
+void FilterMessages::printing(std::string_view name, std::optional<encoding::DetectedCode> found) {
+  std::string text = "Printing ";
+  text.append(name);
+  if (found) {
+    text.append(" (");
+    text.append(encoding::detected_code_name(*found));
+    text.append(")");
+  }
+  line("DEBUG: ", text);
+}
+
+void FilterMessages::printed(const job::JobReport& report) {
+  if (report.geta_marks == 0) return;
+  std::string text = "Characters printed as geta marks (no printable form): ";
+  text += std::to_string(report.geta_marks);
+  if (report.input_looks_utf8) text += " (the input looks like UTF-8: choose FolioCode UTF-8)";
+  line("INFO: ", text);
+}
+
+// The filter never asks for the usage text; an argument list that did would be a fault here.
+void FilterMessages::usage(const job::JobSettings&) {
+  line("ERROR: ", "The filter's arguments asked for the usage text");
+}
+
+void FilterMessages::cant_open(std::string_view name) {
+  line("ERROR: Can't open ", name);
+}
+
+void FilterMessages::cant_read(std::string_view name) {
+  line("ERROR: Can't read ", name);
+}
+
+void FilterMessages::invalid_option(std::string_view argument) {
+  for (std::size_t i = 0; i < mapping_.args.size(); ++i) {
+    if (mapping_.args[i] == argument && !mapping_.origins[i].empty()) {
+      return line("ERROR: Value out of range: ", mapping_.origins[i]);
+    }
+  }
+  line("ERROR: Invalid option ", argument);
+}
+
+void FilterMessages::cant_write() {
+  line("ERROR: ", "Can't write the printer stream");
+}
+
+}  // namespace cups

@@ -1,0 +1,32 @@
+// The filter's messages: lines that cupsd reads from standard error, "ERROR: " for what ends a
+// job, "INFO: " for what the user may want to know, "DEBUG: " for the error log alone.
+#pragma once
+
+#include <string_view>
+
+#include "cups/filter_options.h"
+#include "job/messages.h"
+
+namespace cups {
+
+class FilterMessages final : public job::Messages {
+ public:
+  // `mapping` names the CUPS option behind each argument, for the errors about them.
+  FilterMessages(lips::Sink& err, const Mapping& mapping) : Messages(err), mapping_(mapping) {}
+
+  void printing(std::string_view name, std::optional<encoding::DetectedCode> found) override;
+  void printed(const job::JobReport& report) override;
+  void usage(const job::JobSettings& settings) override;
+  void cant_open(std::string_view name) override;
+  void cant_read(std::string_view name) override;
+  void invalid_option(std::string_view argument) override;
+  void cant_write() override;
+
+  // A line with its prefix; control bytes of `text` as '?', so that it stays one line.
+  void line(std::string_view prefix, std::string_view text);
+
+ private:
+  const Mapping& mapping_;
+};
+
+}  // namespace cups

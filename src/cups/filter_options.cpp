@@ -1,0 +1,209 @@
+#include "cups/filter_options.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace cups {
+namespace {
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Option names and keywords are matched without regard to case, as libcups matches names.
+bool same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A decimal count of at most 9 digits after any leading zeros, so that it fits an int32_t.
+std::optional<int32_t> count(std::string_view s) {
+  if (!all_digits(s)) return std::nullopt;
+  while (s.size() > 1 && s[0] == '0') s.remove_prefix(1);
+  if (s.size() > 9) return std::nullopt;
+  int32_t value = 0;
+  for (const char c : s) value = value * 10 + (c - '0');
+  return value;
+}
+
+// A keyword of an option and the argument it becomes.
+struct Choice {
+  std::string_view keyword;
+  std::string_view argument;
+};
+
+class Mapper {
+ public:
+  explicit Mapper(const FilterJob& job) : job_(job) {}
+
+  Mapping run() {
+    paper();
+    choose("FolioDump", {{"Off", ""}, {"TwoPages", "-d2"}, {"ThreePages", "-d3"}});
+    choose("FolioFont", {{"Large", "-fl"}, {"Medium", "-fm"}, {"Small", "-fs"}});
+    choose("FolioLineNumbers",
+           {{"True", "-n"}, {"False", ""}, {"Yes", "-n"}, {"No", ""}, {"On", "-n"}, {"Off", ""}});
+    choose("FolioLIPS", {{"II", ""}, {"III", "-3"}});
+    // Auto and UTF-8 are read by the job layer once it knows them, as Shift-JIS until then.
+    choose(
+        "FolioCode",
+        {{"Auto", "-ka"}, {"UTF-8", "-ku"}, {"Shift-JIS", "-ks"}, {"EUC", "-ke"}, {"JIS", "-kj"}});
+    number("FolioTabWidth", "-i");
+    page_ranges();
+    if (!all_digits(job_.copies)) fail("copies=" + std::string(job_.copies) + ": not a number");
+    add("-c" + std::string(job_.copies), "copies=" + std::string(job_.copies));
+    mapping_.args.insert(mapping_.args.end(), {"-t", std::string(job_.title)});
+    mapping_.origins.insert(mapping_.origins.end(), 2, "");
+    if (job_.file) {
+      // A name that starts with '-' would read as an option.
+      const std::string_view name = *job_.file;
+      add((!name.empty() && name[0] == '-' ? "./" : "") + std::string(name), "");
+    }
+    if (!mapping_.error.empty()) {
+      mapping_.args.clear();
+      mapping_.origins.clear();
+    }
+    return std::move(mapping_);
+  }
+
+ private:
+  // The job's value of an option, else the PPD's default.
+  std::optional<std::string_view> value(std::string_view name) const {
+    for (const auto* list : {&job_.options, &job_.defaults}) {
+      std::optional<std::string_view> found;
+      for (const Option& option : *list) {
+        if (same(option.name, name)) found = option.value;  // the last one counts
+      }
+      if (found) return found;
+    }
+    return std::nullopt;
+  }
+
+  void add(std::string argument, std::string origin) {
+    if (argument.empty()) return;
+    mapping_.args.push_back(std::move(argument));
+    mapping_.origins.push_back(std::move(origin));
+  }
+
+  // Keeps the first error.
+  void fail(std::string message) {
+    if (mapping_.error.empty()) mapping_.error = std::move(message);
+  }
+
+  static std::string setting(std::string_view name, std::string_view value) {
+    return std::string(name) + "=" + std::string(value);
+  }
+
+  void choose(std::string_view name, std::initializer_list<Choice> choices) {
+    const std::optional<std::string_view> given = value(name);
+    if (!given) return;
+    std::string known;
+    for (const Choice& choice : choices) {
+      if (same(choice.keyword, *given)) {
+        add(std::string(choice.argument), setting(name, *given));
+        return;
+      }
+      known += known.empty() ? "" : ", ";
+      known += choice.keyword;
+    }
+    fail(setting(name, *given) + ": not one of " + known);
+  }
+
+  void number(std::string_view name, std::string_view letter) {
+    const std::optional<std::string_view> given = value(name);
+    if (!given) return;
+    if (!all_digits(*given)) return fail(setting(name, *given) + ": not a number");
+    add(std::string(letter) + std::string(*given), setting(name, *given));
+  }
+
+  // A4 or B4, and on A4 portrait with one page a sheet or landscape with 1 to 3 pages.
+  void paper() {
+    const std::string_view size = value("PageSize").value_or("A4");
+    const bool b4 = same(size, "B4");
+    if (!b4 && !same(size, "A4")) return fail(setting("PageSize", size) + ": not one of A4, B4");
+    const std::string_view orientation = value("orientation-requested").value_or("4");
+    if (orientation == "3") {
+      if (b4) return fail("orientation-requested=3: portrait is printed on A4 only");
+      return add("-a0", setting("orientation-requested", orientation));
+    }
+    if (orientation != "4") {
+      return fail(setting("orientation-requested", orientation) +
+                  ": not 3 (portrait) or 4 (landscape)");
+    }
+    const std::string_view pages = value("FolioPagesPerSheet").value_or("2");
+    if (pages != "1" && pages != "2" && pages != "3") {
+      return fail(setting("FolioPagesPerSheet", pages) + ": not one of 1, 2, 3");
+    }
+    add((b4 ? "-b" : "-a") + std::string(pages), setting("FolioPagesPerSheet", pages));
+  }
+
+  // One range of sheets, "a-b", "a-" or "a"; a last sheet past the job layer's limit is the
+  // limit, as CUPS writes an open range with the largest integer.
+  void page_ranges() {
+    const std::optional<std::string_view> given = value("page-ranges");
+    if (!given) return;
+    const std::string origin = setting("page-ranges", *given);
+    const std::size_t dash = given->find('-');
+    const std::optional<int32_t> first = count(given->substr(0, dash));
+    std::optional<int32_t> last = first;
+    if (dash != std::string_view::npos) {
+      const std::string_view end = given->substr(dash + 1);
+      last = end.empty() ? std::optional<int32_t>(kLastSheet) : count(end);
+      if (!last && all_digits(end)) last = kLastSheet;  // too many digits to count: beyond it
+    }
+    if (!first || !last || *first < 1 || *last < *first) {
+      return fail(origin + ": not one range of sheets such as 2-5");
+    }
+    add("-s" + std::to_string(*first), origin);
+    add("-e" + std::to_string(*last < kLastSheet ? *last : kLastSheet), origin);
+  }
+
+  static constexpr int32_t kLastSheet = 30000;  // the job layer's last sheet
+
+  const FilterJob& job_;
+  Mapping mapping_;
+};
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+}  // namespace
+
+Mapping map_job(const FilterJob& job) {
+  return Mapper(job).run();
+}
+
+std::vector<Option> ppd_defaults(std::string_view ppd) {
+  constexpr std::string_view kDefault = "*Default";
+  std::vector<Option> defaults;
+  while (!ppd.empty()) {
+    const std::size_t end = ppd.find('\n');
+    const std::string_view line = ppd.substr(0, end);
+    ppd = end == std::string_view::npos ? std::string_view{} : ppd.substr(end + 1);
+    if (line.substr(0, kDefault.size()) != kDefault) continue;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view name = line.substr(kDefault.size(), colon - kDefault.size());
+    std::string_view value = trim(line.substr(colon + 1));
+    value = value.substr(0, value.find_first_of(" \t/"));  // a keyword, before any translation
+    if (!name.empty() && !value.empty()) defaults.push_back({name, value});
+  }
+  return defaults;
+}
+
+}  // namespace cups

@@ -1,0 +1,43 @@
+// The CUPS filter's job turned into folioset's own command line: the PPD's defaults and the
+// job's options mapped to the same options a user types, so that every rule stays in the job
+// layer.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cups {
+
+// One option of a job or one default of the PPD, by name.
+struct Option {
+  std::string_view name;
+  std::string_view value;
+};
+
+// What the filter's command line and its PPD give.
+struct FilterJob {
+  std::span<const Option> defaults;      // the PPD's defaults
+  std::span<const Option> options;       // the job's options, which take precedence
+  std::string_view copies;               // the copies argument
+  std::string_view title;                // the job's name, UTF-8
+  std::optional<std::string_view> file;  // the file to print; standard input when absent
+};
+
+struct Mapping {
+  std::vector<std::string> args;  // folioset's arguments, without the program name
+  // For each argument, the CUPS option it came from ("FolioTabWidth=40"), or empty.
+  std::vector<std::string> origins;
+  std::string error;  // why the job cannot be printed; empty when the arguments are made
+};
+
+// The arguments for a job, or the error of its first option whose value is unknown. Ranges of
+// numbers are left to the job layer, which reports them through the messages.
+Mapping map_job(const FilterJob& job);
+
+// The defaults of a PPD, from its "*DefaultName: Value" lines. The views refer into `ppd`.
+std::vector<Option> ppd_defaults(std::string_view ppd);
+
+}  // namespace cups

@@ -1,0 +1,83 @@
+// folioset-cups, the CUPS filter: job-id user title copies options [file]. It maps the job's
+// options and the PPD's defaults to folioset's arguments and runs the same job, writing the
+// printer stream to standard output and CUPS's message lines to standard error. Status 0 or 1.
+#include <cups/cups.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cups/filter_messages.h"
+#include "cups/filter_options.h"
+#include "job/driver.h"
+
+namespace {
+
+// The whole PPD that cupsd names in $PPD, or nothing when there is none to read.
+std::string read_ppd() {
+  const char* path = std::getenv("PPD");
+  std::string text;
+  if (path == nullptr || *path == '\0') return text;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return text;
+  char block[8192];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+    text.append(block, got);
+  }
+  std::fclose(file);
+  return text;
+}
+
+// The job's options parsed by libcups, as cupsd wrote them; freed at the end of the scope.
+class ParsedOptions {
+ public:
+  explicit ParsedOptions(const char* text) : count_(cupsParseOptions(text, 0, &options_)) {}
+  ~ParsedOptions() { cupsFreeOptions(count_, options_); }
+  ParsedOptions(const ParsedOptions&) = delete;
+  ParsedOptions& operator=(const ParsedOptions&) = delete;
+
+  std::vector<cups::Option> list() const {
+    std::vector<cups::Option> list;
+    for (int i = 0; i < count_; ++i) list.push_back({options_[i].name, options_[i].value});
+    return list;
+  }
+  const char* get(const char* name) const { return cupsGetOption(name, count_, options_); }
+
+ private:
+  cups_option_t* options_ = nullptr;
+  int count_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lips::Sink out = lips::Sink::to_fd(1);
+  lips::Sink err = lips::Sink::to_fd(2);
+  if (argc != 6 && argc != 7) {
+    err.write("ERROR: Usage: folioset-cups job-id user title copies options [file]\n");
+    return 1;
+  }
+  const ParsedOptions options(argv[5]);
+  const std::vector<cups::Option> job_options = options.list();
+  const std::string ppd = read_ppd();
+  const std::vector<cups::Option> defaults = cups::ppd_defaults(ppd);
+  cups::FilterJob filter_job{defaults, job_options, argv[4], argv[3], std::nullopt};
+  if (argc == 7) filter_job.file = argv[6];
+  const cups::Mapping mapping = cups::map_job(filter_job);
+  cups::FilterMessages messages(err, mapping);
+  if (!mapping.error.empty()) {
+    messages.line("ERROR: Unsupported option ", mapping.error);
+    return 1;
+  }
+
+  job::RunIO io{out, err};
+  // A reprint of the same job gives the same bytes: the date is the job's own.
+  const char* fixed_date = std::getenv("SOURCE_DATE_EPOCH");
+  io.source_date_epoch =
+      fixed_date != nullptr && *fixed_date != '\0' ? fixed_date : options.get("time-at-creation");
+  io.title_utf8 = true;
+  const std::vector<std::string_view> args(mapping.args.begin(), mapping.args.end());
+  return job::run(args, messages, io) == 0 ? 0 : 1;
+}

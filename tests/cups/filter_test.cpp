@@ -1,0 +1,221 @@
+// folioset-cups run as cupsd runs it: CUPS's argument list, the PPD in $PPD, the printer stream
+// on standard output and message lines on standard error. Each stream must equal folioset's for
+// the matching options, byte for byte; the PPD must pass cupstestppd with the filter in place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/bytes.h"
+#include "support/process.h"
+
+namespace {
+
+using support::ProgramResult;
+using support::ProgramRun;
+
+// The filter with title, copies and options, on `file` or (empty) standard input.
+ProgramResult filter(const std::string& title, const std::string& copies,
+                     const std::string& options, const std::string& file,
+                     std::vector<std::string> env = {"SOURCE_DATE_EPOCH="},
+                     std::optional<std::string> stdin_bytes = std::nullopt) {
+  ProgramRun run;
+  run.binary = FOLIOSET_CUPS_BIN;
+  run.args = {"7", "user", title, copies, options};
+  if (!file.empty()) run.args.push_back(file);
+  run.env = std::move(env);
+  run.stdin_pipe = std::move(stdin_bytes);
+  return support::run_program(run);
+}
+
+std::string folioset(std::vector<std::string> args, const std::string& date = "1700000000") {
+  ProgramRun run;
+  run.binary = FOLIOSET_BIN;
+  run.args = std::move(args);
+  run.env = {"SOURCE_DATE_EPOCH=" + date};
+  const ProgramResult result = support::run_program(run);
+  EXPECT_EQ(result.status, 0) << result.err;
+  return result.out;
+}
+
+class Filter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    text_ = dir_.write("notes.txt", "first line\n\tsecond\n\x82\xa0\x82\xa2\n");
+    ppd_ = dir_.write("queue.ppd",
+                      "*PPD-Adobe: \"4.3\"\n*DefaultPageSize: B4\n*DefaultFolioFont: Small\n"
+                      "*DefaultFolioPagesPerSheet: 3\n*DefaultFolioCode: Shift-JIS\n");
+  }
+  support::TempDir dir_;
+  std::string text_, ppd_;
+};
+
+TEST_F(Filter, PrintsWhatFoliosetPrintsForTheMatchingOptions) {
+  const std::string created = "time-at-creation=1700000000";
+  const struct Case {
+    const char* name;
+    std::string copies;
+    std::string options;
+    std::vector<std::string> folioset_args;  // before -c, -t and the file
+  } cases[] = {
+      {"no options", "1", created, {}},
+      {"options quoted as cupsd writes them",
+       "3",
+       created + " FolioFont=Large FolioLineNumbers=True FolioTabWidth='8' PageSize=B4",
+       {"-b2", "-fl", "-n", "-i8"}},
+      {"portrait", "1", created + " orientation-requested=3 FolioLIPS=III", {"-a0", "-3"}},
+      {"EUC dump", "1", created + " FolioDump=TwoPages FolioCode=EUC", {"-d2", "-ke"}},
+      {"page range", "255", created + " page-ranges=2-4", {"-s2", "-e4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult printed = filter("Title", c.copies, c.options, text_);
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    std::vector<std::string> args = c.folioset_args;
+    args.insert(args.end(), {"-c" + c.copies, "-t", "Title", text_});
+    EXPECT_BYTES_EQ(folioset(args), printed.out);
+  }
+}
+
+TEST_F(Filter, StandardInputWhenNoFileIsNamed) {
+  const ProgramResult printed =
+      filter("Title", "1", "time-at-creation=1700000000", "", {"SOURCE_DATE_EPOCH="}, "piped\n");
+  EXPECT_EQ(printed.status, 0);
+  const std::string piped = dir_.write("piped.txt", "piped\n");
+  EXPECT_BYTES_EQ(folioset({"-c1", "-t", "Title", piped}), printed.out);
+}
+
+TEST_F(Filter, PpdDefaultsUnderTheJobsOptions) {
+  const ProgramResult printed = filter("Title", "1", "time-at-creation=1700000000 FolioFont=Large",
+                                       text_, {"SOURCE_DATE_EPOCH=", "PPD=" + ppd_});
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_BYTES_EQ(folioset({"-b3", "-fl", "-ks", "-c1", "-t", "Title", text_}), printed.out);
+}
+
+// The date is SOURCE_DATE_EPOCH when set, else the job's creation: a reprint of the same job
+// gives the same bytes.
+TEST_F(Filter, DateOfTheJobsCreationOrSourceDateEpoch) {
+  const std::string options = "time-at-creation=1000000000";
+  const ProgramResult by_job = filter("T", "1", options, text_);
+  EXPECT_BYTES_EQ(folioset({"-c1", "-t", "T", text_}, "1000000000"), by_job.out);
+  const ProgramResult fixed = filter("T", "1", options, text_, {"SOURCE_DATE_EPOCH=1700000000"});
+  EXPECT_BYTES_EQ(folioset({"-c1", "-t", "T", text_}, "1700000000"), fixed.out);
+}
+
+// Job names that cupsd itself refuses still reach a filter run by other spoolers: a UTF-8 title
+// is converted to the job's code, control bytes print in caret notation, and a long title is
+// cut to fit its footer.
+TEST_F(Filter, HostileTitlesPrintAsText) {
+  std::string long_title;
+  for (int i = 0; i < 300; ++i) long_title += "\xe9\x95\xb7";  // 長, 300 times
+  std::string long_sjis;
+  for (int i = 0; i < 300; ++i) long_sjis += "\x92\xb7";
+  const struct Case {
+    const char* name;
+    std::string title;
+    std::string code;
+    std::string folioset_code;
+    std::string folioset_title;  // the title in the job's code
+    std::string footer;          // the footer's title as printed
+  } cases[] = {
+      {"ESC and SO",
+       "A\x1b[2J\x0e"
+       "B",
+       "Shift-JIS", "-ks",
+       "A\x1b[2J\x0e"
+       "B",
+       "A^[[2J^NB"},
+      {"ESC in a JIS job", "A\x1b$B", "JIS", "-kj", "A^[$B", "A^[$B"},
+      {"300 characters", long_title, "EUC", "-ke", std::string(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult printed =
+        filter(c.title, "1", "time-at-creation=1700000000 FolioCode=" + c.code, text_);
+    EXPECT_EQ(printed.status, 0);
+    // The footer's title: from "Page 1 of " to the escape that follows it.
+    const std::size_t start = printed.out.find("Page 1 of ");
+    ASSERT_NE(start, std::string::npos);
+    const std::string footer =
+        printed.out.substr(start + 10, printed.out.find('\x1b', start) - start - 10);
+    for (const char byte : footer) {
+      EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) << footer;
+    }
+    if (!c.footer.empty()) {
+      EXPECT_EQ(footer, c.footer);
+    }
+    if (!c.folioset_title.empty()) {
+      EXPECT_BYTES_EQ(folioset({c.folioset_code, "-c1", "-t", c.folioset_title, text_}),
+                      printed.out);
+    }
+  }
+  // The 300 kanji fill the footer's 66 columns with 33 of them and "...".
+  const ProgramResult printed =
+      filter(long_title, "1", "time-at-creation=1700000000 FolioCode=Shift-JIS", text_);
+  EXPECT_BYTES_EQ(folioset({"-ks", "-c1", "-t", long_sjis, text_}), printed.out);
+  std::string kept;
+  for (int i = 0; i < 33; ++i) kept += "\x92\xb7";
+  EXPECT_NE(printed.out.find("Page 1 of " + kept + "...\x1b"), std::string::npos);
+}
+
+// A job that cannot be printed ends with status 1, one ERROR line and no printer stream.
+TEST_F(Filter, ErrorsAreCupsLinesAndStatusOne) {
+  const struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"unknown keyword",
+       {"1", "u", "T", "1", "FolioFont=Huge", text_},
+       "ERROR: Unsupported option FolioFont=Huge: not one of Large, Medium, Small\n"},
+      {"two ranges",
+       {"1", "u", "T", "1", "page-ranges=1-2,4", text_},
+       "ERROR: Unsupported option page-ranges=1-2,4: not one range of sheets such as 2-5\n"},
+      {"portrait B4",
+       {"1", "u", "T", "1", "PageSize=B4 orientation-requested=3", text_},
+       "ERROR: Unsupported option orientation-requested=3: portrait is printed on A4 only\n"},
+      {"tab width out of range",
+       {"1", "u", "T", "1", "FolioTabWidth=0", text_},
+       "ERROR: Value out of range: FolioTabWidth=0\n"},
+      {"copies out of range",
+       {"1", "u", "T", "256", "", text_},
+       "ERROR: Value out of range: copies=256\n"},
+      {"copies not a number",
+       {"1", "u", "T", "x", "", text_},
+       "ERROR: Unsupported option copies=x: not a number\n"},
+      {"missing file",
+       {"1", "u", "T", "1", "", dir_.path() + "/gone"},
+       "ERROR: Can't open " + dir_.path() + "/gone\n"},
+      {"too few arguments",
+       {"1", "u", "T", "1"},
+       "ERROR: Usage: folioset-cups job-id user title copies options [file]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run;
+    run.binary = FOLIOSET_CUPS_BIN;
+    run.args = c.args;
+    const ProgramResult result = support::run_program(run);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+// cupstestppd with the filter where CUPS looks for it, below a root of the test's own.
+TEST(Ppd, PassesCupstestppd) {
+  if (!*CUPSTESTPPD_BIN) GTEST_SKIP() << "cupstestppd is not installed";
+  support::TempDir root;
+  const std::string filters = root.path() + "/usr/lib/cups/filter";
+  std::filesystem::create_directories(filters);
+  std::filesystem::copy_file(FOLIOSET_CUPS_BIN, filters + "/folioset-cups");
+  ProgramRun run;
+  run.binary = CUPSTESTPPD_BIN;
+  run.args = {"-W", "all", "-R", root.path(), PPD_FILE};
+  const ProgramResult result = support::run_program(run);
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(result.out, std::string(PPD_FILE) + ": PASS\n");
+}
+
+}  // namespace
