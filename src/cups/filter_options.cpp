@@ -54,7 +54,7 @@ class Mapper {
     choose("FolioLineNumbers",
            {{"True", "-n"}, {"False", ""}, {"Yes", "-n"}, {"No", ""}, {"On", "-n"}, {"Off", ""}});
     choose("FolioLIPS", {{"II", ""}, {"III", "-3"}});
-    // Auto and UTF-8 are read by the job layer once it knows them, as Shift-JIS until then.
+    // Auto finds each job's code from its start; UTF-8 is converted for the printer.
     choose(
         "FolioCode",
         {{"Auto", "-ka"}, {"UTF-8", "-ku"}, {"Shift-JIS", "-ks"}, {"EUC", "-ke"}, {"JIS", "-kj"}});
