@@ -1,5 +1,8 @@
 #include "encoding/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace encoding {
 std::string utf8_of(char32_t cp) {
   std::string s;
@@ -37,6 +40,14 @@ bool looks_like_utf8(std::string_view text, bool cut_allowed) {
   bool high = false;
   std::size_t i = 0;
   while (i < text.size()) {
+    // ASCII is skipped eight bytes at a time.
+    while (text.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+      i += 8;
+    }
+    if (i == text.size()) break;
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;

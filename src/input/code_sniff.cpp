@@ -1,5 +1,7 @@
 #include "input/code_sniff.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "encoding/utf8.h"
@@ -27,21 +29,36 @@ Window text_window(InputStream& input) {
   constexpr unsigned char kCR = 0x0D, kLF = 0x0A, kCtrlZ = 0x1A;
   // Dropping CR before LF at most halves the bytes, so twice the window always covers it.
   const auto raw = input.look_ahead(2 * kSniffWindow);
+  const unsigned char* const bytes = raw.data();
+  // The next CR, and on a pipe the next Ctrl-Z: the only bytes translation changes.
+  const auto next_of = [&](unsigned char c, std::size_t from) {
+    const void* found = std::memchr(bytes + from, c, raw.size() - from);
+    if (found == nullptr) return raw.size();
+    return static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
+  };
+  std::size_t next_cr = next_of(kCR, 0);
+  const std::size_t ctrl_z = input.regular() ? raw.size() : next_of(kCtrlZ, 0);
   std::size_t i = 0;
   std::size_t translated = 0;
   bool stopped = false;  // a pipe's Ctrl-Z ends the input
   while (i < raw.size() && translated < kSniffWindow) {
-    const unsigned char c = raw[i];
-    if (c == kCR && i + 1 < raw.size() && raw[i + 1] == kLF) {
-      ++i;  // the LF stands for both
-      continue;
-    }
-    if (c == kCtrlZ && !input.regular()) {
+    // Bytes before the next CR or Ctrl-Z are taken as they are.
+    const std::size_t plain = std::min({next_cr, ctrl_z, i + (kSniffWindow - translated)}) - i;
+    i += plain;
+    translated += plain;
+    if (i == raw.size() || translated == kSniffWindow) break;
+    if (i == ctrl_z) {
       stopped = true;
       break;
     }
-    ++translated;
-    ++i;
+    // A CR: before LF the LF stands for both, else it is a byte of its own.
+    if (i + 1 < raw.size() && bytes[i + 1] == kLF) {
+      ++i;
+    } else {
+      ++translated;
+      ++i;
+    }
+    next_cr = next_of(kCR, i);
   }
   // Whether translated bytes follow the window: buffered ones other than a disk file's final
   // Ctrl-Z or a pipe's ending Ctrl-Z, or any not yet read.
