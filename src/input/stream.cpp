@@ -8,7 +8,9 @@
 
 namespace input {
 
-InputStream::InputStream() : buffer_(std::make_unique<unsigned char[]>(kLookAheadSize)) {}
+// The buffers are filled before they are read, so they are left uninitialised.
+InputStream::InputStream()
+    : buffer_(std::make_unique_for_overwrite<unsigned char[]>(kLookAheadSize)) {}
 
 InputStream::~InputStream() { close(); }
 
@@ -140,7 +142,7 @@ bool InputStream::read_block() {
 
 void InputStream::convert_from_utf8() {
   constexpr std::size_t kConvertedSize = encoding::Utf8ToSjis::output_bound(kBufferSize);
-  if (!converted_) converted_ = std::make_unique<unsigned char[]>(kConvertedSize);
+  if (!converted_) converted_ = std::make_unique_for_overwrite<unsigned char[]>(kConvertedSize);
   converter_ = encoding::Utf8ToSjis{};
   converting_ = true;
   raw_pos_ = pos_;

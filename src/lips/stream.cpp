@@ -5,7 +5,7 @@
 namespace lips {
 
 PrinterStream::PrinterStream(Sink& sink)
-    : sink_(sink), buffer_(std::make_unique<unsigned char[]>(kBufferSize)) {}
+    : sink_(sink), buffer_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)) {}
 
 PrinterStream::~PrinterStream() { flush(); }
 
