@@ -330,10 +330,12 @@ std::string ascii_text(std::size_t size, uint64_t seed) {
   return whole_lines(std::move(text), size);
 }
 
-std::string sjis_text(std::size_t size, uint64_t seed) {
-  Random random(seed ^ 0x534A4953);  // "SJIS"
+// Japanese text: blank lines, ASCII lines, and lines of `line`'s characters, some wider than a
+// default line.
+std::string japanese_text(std::size_t size, Random random, std::size_t reserve,
+                          void (*line)(std::string&, Random&, std::size_t)) {
   std::string text;
-  text.reserve(size + 512);
+  text.reserve(size + reserve);
   while (text.size() < size) {
     const std::size_t kind = random.below(100);
     if (kind < 5) {
@@ -341,31 +343,20 @@ std::string sjis_text(std::size_t size, uint64_t seed) {
     } else if (kind < 20) {
       ascii_line(text, random, ascii_length(random));
     } else if (kind < 30) {
-      sjis_line(text, random, random.between(108, 150));  // wider than a default line
+      line(text, random, random.between(108, 150));  // wider than a default line
     } else {
-      sjis_line(text, random, random.between(20, 100));
+      line(text, random, random.between(20, 100));
     }
   }
   return whole_lines(std::move(text), size);
 }
 
+std::string sjis_text(std::size_t size, uint64_t seed) {
+  return japanese_text(size, Random(seed ^ 0x534A4953), 512, sjis_line);  // "SJIS"
+}
+
 std::string utf8_text(std::size_t size, uint64_t seed) {
-  Random random(seed ^ 0x55544638);  // "UTF8"
-  std::string text;
-  text.reserve(size + 1024);
-  while (text.size() < size) {
-    const std::size_t kind = random.below(100);
-    if (kind < 5) {
-      text.push_back('\n');
-    } else if (kind < 20) {
-      ascii_line(text, random, ascii_length(random));
-    } else if (kind < 30) {
-      utf8_line(text, random, random.between(108, 150));  // wider than a default line
-    } else {
-      utf8_line(text, random, random.between(20, 100));
-    }
-  }
-  return whole_lines(std::move(text), size);
+  return japanese_text(size, Random(seed ^ 0x55544638), 1024, utf8_line);  // "UTF8"
 }
 
 std::string random_bytes(std::size_t size, uint64_t seed) {

@@ -1,4 +1,5 @@
-// Text in the kanji codes as glibc's iconv writes it, for tests that need Japanese in each code.
+// Text in the kanji codes as glibc's iconv writes it, for tests that need Japanese in each code
+// or a second opinion on a conversion.
 #pragma once
 
 #include <string>
@@ -6,8 +7,11 @@
 
 namespace support {
 
-// `utf8` in the iconv code `to` (such as "SHIFT_JIS", "EUC-JP", "ISO-2022-JP"), back in its
-// initial shift state at the end; fails the test when a character has no form there.
+// `in`, in the iconv code `from`, converted to the code `to` (such as "SHIFT_JIS", "EUC-JP",
+// "ISO-2022-JP") and back in its initial shift state at the end; empty when iconv refuses it.
+std::string iconv_whole(const char* to, const char* from, std::string_view in);
+
+// `utf8` in the iconv code `to`; fails the test when a character has no form there.
 std::string convert(const char* to, std::string_view utf8);
 
 }  // namespace support

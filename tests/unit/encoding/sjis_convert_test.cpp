@@ -3,36 +3,19 @@
 #include "encoding/sjis_convert.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 #include <string_view>
 
 #include "support/bytes.h"
+#include "support/iconv.h"
 
 namespace {
 
 using encoding::KanjiCode;
 using encoding::sjis_to_code;
 
-// iconv's conversion of one whole input, or nothing when it refuses a byte.
-std::string iconv_whole(const char* to, const char* from, std::string_view in) {
-  const iconv_t cd = iconv_open(to, from);
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << from << " to " << to;
-  std::string input(in);
-  char buffer[64];
-  char* in_ptr = input.data();
-  std::size_t in_left = input.size();
-  char* out_ptr = buffer;
-  std::size_t out_left = sizeof buffer;
-  const std::size_t converted = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-  const std::size_t flushed = iconv(cd, nullptr, nullptr, &out_ptr, &out_left);
-  iconv_close(cd);
-  if (converted == static_cast<std::size_t>(-1) || flushed == static_cast<std::size_t>(-1)) {
-    return {};
-  }
-  return std::string(buffer, out_ptr);
-}
+using support::iconv_whole;
 
 // Every Shift-JIS pair that glibc knows (rows 1 to 94) converts as iconv converts it.
 TEST(SjisToCode, EveryPairAsIconvWritesItInEucAndJis) {

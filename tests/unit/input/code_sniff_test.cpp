@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "support/input.h"
+
 namespace {
 
 using input::InputStream;
@@ -16,14 +18,7 @@ using input::kSniffWindow;
 
 const std::string kJapanese = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e";  // three characters
 
-// Every byte the stream delivers.
-std::string read_all(InputStream& stream) {
-  std::string text;
-  for (int c = stream.get(); c != InputStream::END; c = stream.get()) {
-    text += static_cast<char>(c);
-  }
-  return text;
-}
+using support::drain;
 
 struct Case {
   const char* name;
@@ -90,7 +85,7 @@ TEST(Utf8Sniff, WindowAfterTranslation) {
     InputStream piped;
     piped.attach_fd(fds[0], InputStream::Mode::TEXT);
     EXPECT_EQ(input::starts_like_utf8(piped), c.looks);
-    read_all(piped);
+    drain(piped);
     writer.join();
     close(fds[0]);
   }
@@ -101,11 +96,11 @@ TEST(Utf8Sniff, ReadingAheadLosesNothing) {
     SCOPED_TRACE(c.name);
     InputStream plain;
     plain.attach_memory(c.input, c.regular, InputStream::Mode::TEXT);
-    const std::string expected = read_all(plain);
+    const std::string expected = drain(plain);
     InputStream sniffed;
     sniffed.attach_memory(c.input, c.regular, InputStream::Mode::TEXT);
     input::starts_like_utf8(sniffed);
-    EXPECT_EQ(read_all(sniffed), expected);
+    EXPECT_EQ(drain(sniffed), expected);
   }
   // A file on disk, read ahead through its descriptor.
   char path[] = "/tmp/folioset-sniff-XXXXXX";
@@ -119,7 +114,7 @@ TEST(Utf8Sniff, ReadingAheadLosesNothing) {
   EXPECT_TRUE(input::starts_like_utf8(file));
   InputStream again;
   again.attach_memory(big, true, InputStream::Mode::TEXT);
-  EXPECT_EQ(read_all(file), read_all(again));
+  EXPECT_EQ(drain(file), drain(again));
   close(fd);
   unlink(path);
 }
@@ -159,11 +154,11 @@ TEST(DetectInputCode, TextAndDumpWindows) {
     SCOPED_TRACE(c.name);
     InputStream plain;
     plain.attach_memory(c.input, c.regular, c.mode);
-    const std::string expected = read_all(plain);
+    const std::string expected = drain(plain);
     InputStream in;
     in.attach_memory(c.input, c.regular, c.mode);
     EXPECT_EQ(input::detect_input_code(in), c.found);
-    EXPECT_EQ(read_all(in), expected) << "nothing is lost";
+    EXPECT_EQ(drain(in), expected) << "nothing is lost";
   }
 }
 

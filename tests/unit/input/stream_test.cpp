@@ -14,17 +14,14 @@
 #include <thread>
 
 #include "support/bytes.h"
+#include "support/input.h"
 #include "support/process.h"
 
 namespace {
 
 using input::InputStream;
 
-std::string drain(InputStream& in) {
-  std::string bytes;
-  for (int c = in.get(); c != InputStream::END; c = in.get()) bytes += static_cast<char>(c);
-  return bytes;
-}
+using support::drain;
 
 struct Translation {
   const char* name;

@@ -10,17 +10,14 @@
 #include "encoding/utf8_sjis.h"
 #include "input/stream.h"
 #include "support/bytes.h"
+#include "support/input.h"
 #include "support/process.h"
 
 namespace {
 
 using input::InputStream;
 
-std::string drain(InputStream& in) {
-  std::string bytes;
-  for (int c = in.get(); c != InputStream::END; c = in.get()) bytes += static_cast<char>(c);
-  return bytes;
-}
+using support::drain;
 
 // The whole input converted at once, as the reference.
 std::string converted(std::string_view utf8) { return encoding::utf8_title_to_sjis(utf8); }
