@@ -235,8 +235,10 @@ bool LineReader::read_line() {
     }
   }
   std::size_t pos = text_start_;
-  std::memset(line + pos, ' ', static_cast<std::size_t>(tab_carry_));
-  pos += static_cast<std::size_t>(tab_carry_);
+  if (tab_carry_ > 0) {
+    std::memset(line + pos, ' ', static_cast<std::size_t>(tab_carry_));
+    pos += static_cast<std::size_t>(tab_carry_);
+  }
   int32_t columns = tab_carry_;
   tab_carry_ = 0;
   at_line_start_ = false;
