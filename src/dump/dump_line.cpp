@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "encoding/pair_table.h"
 #include "encoding/utf8.h"
 #include "encoding/utf8_sjis.h"
 
@@ -20,9 +21,7 @@ struct ByteTables {
   char hex[256][4];
   unsigned char ascii[256];           // the byte, or a space when it is not printable
   unsigned char kana[256];            // as ascii, but SJIS half-width kana show as themselves
-  encoding::ByteClass lead[2][256];       // the classifiers of EUC and SJIS
-  bool trail[2][256];                 // the trail validators of EUC and SJIS
-  constexpr ByteTables() : hex(), ascii(), kana(), lead(), trail() {
+  constexpr ByteTables() : hex(), ascii(), kana() {
     constexpr char digits[] = "0123456789ABCDEF";
     for (int c = 0; c < 256; ++c) {
       const auto b = static_cast<unsigned char>(c);
@@ -32,19 +31,17 @@ struct ByteTables {
       hex[c][3] = ' ';
       ascii[c] = printable(b) ? b : ' ';
       kana[c] = printable(b) || (c >= 0xA0 && c <= 0xDF) ? b : ' ';
-      lead[0][c] = encoding::classify_euc(b);
-      lead[1][c] = encoding::classify_sjis(b);
-      trail[0][c] = encoding::euc_trail_valid(b);
-      trail[1][c] = encoding::sjis_trail_valid(b);
     }
   }
 };
 constexpr ByteTables kTables;
 
+// Byte-wise arithmetic on 8 bytes in a word: a byte of ones, and each byte's high bit.
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHigh = kOnes * 0x80;
+
 // The ASCII column of 8 bytes at once: printable ASCII as it is, any other byte a space.
 uint64_t ascii_shown(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHigh = kOnes * 0x80;
   const uint64_t low = w & ~kHigh;  // each byte's low seven bits; sums below stay in the byte
   const uint64_t below_space = ~(low + kOnes * (0x80 - 0x20)) & kHigh;
   const uint64_t del = (low + kOnes) & kHigh;
@@ -116,19 +113,61 @@ struct PairStarts {
 };
 constexpr PairStarts kPairStarts;
 
+// Per 8 bits, the 8 bytes whose high bits they are.
+struct BitBytes {
+  uint64_t bytes[256];
+  constexpr BitBytes() : bytes() {
+    for (int bits = 0; bits < 256; ++bits) {
+      for (int k = 0; k < 8; ++k) {
+        if ((bits >> k & 1) != 0) bytes[bits] |= uint64_t{0x80} << (8 * k);
+      }
+    }
+  }
+};
+constexpr BitBytes kBitBytes;
+
+// The high bits of 8 bytes (each byte 0x80 or 0) as 8 bits, byte k as bit k.
+unsigned high_bits(uint64_t w) {
+  return static_cast<unsigned>(((w >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+// 8 bytes of the kanji column, one a position: a byte whose bit is set in `in_pair` (one bit a
+// byte) as itself; any other printable ASCII, or in SJIS a half-width kana (A0 to DF), as itself
+// too; anything else a space.
+uint64_t kanji_shown(uint64_t w, unsigned in_pair, bool sjis) {
+  const uint64_t low = w & ~kHigh;  // each byte's low seven bits; sums below stay in the byte
+  const uint64_t from_20 = (low + kOnes * (0x80 - 0x20)) & kHigh;  // low seven bits >= 0x20
+  const uint64_t not_7f = ~(low + kOnes) & kHigh;                    // and not 0x7F
+  const uint64_t below_60 = ~(low + kOnes * (0x80 - 0x60)) & kHigh;  // and below 0x60
+  const uint64_t printable = ~w & from_20 & not_7f;
+  const uint64_t kana = sjis ? w & from_20 & below_60 : 0;
+  const uint64_t kept = printable | kana | kBitBytes.bytes[in_pair & 0xFF];
+  const uint64_t mask = (kept >> 7) * 0xFF;
+  return (w & mask) | (kOnes * 0x20 & ~mask);
+}
+
 // The kanji column in SJIS or EUC: a pair whose second byte is valid shows as itself. Random
-// bytes make a branch on each byte unpredictable, so the pairs are found as bit masks and each
-// position writes the bytes it may show and moves on by as many as it does show.
+// bytes make a branch on each byte unpredictable, so the pairs are found as bit masks, and a
+// row without EUC half-width kana (which show a space after them) shows one byte a position,
+// eight at a time.
 unsigned char* RowFormatter::kanji_column(const unsigned char* row, int n, int available,
                                           unsigned char* out) {
   const bool sjis = code_ == encoding::KanjiCode::SJIS;
-  const encoding::ByteClass* lead = kTables.lead[sjis ? 1 : 0];
-  const bool* trail_valid = kTables.trail[sjis ? 1 : 0];
-  const unsigned char* shown = sjis ? kTables.kana : kTables.ascii;
+  const uint8_t* pair_columns =
+      encoding::pair_columns(sjis ? encoding::PAIRS_SJIS : encoding::PAIRS_EUC);
+  // The columns of the pair at each position (0: none), then as bits: `candidates` bit k, a
+  // valid pair at k and k + 1; `narrow` bit k, one column wide (an EUC half-width kana).
+  uint8_t columns[kRowBytes];
+  for (int k = 0; k < kRowBytes; ++k) columns[k] = pair_columns[row[k] << 8 | row[k + 1]];
   unsigned candidates = 0;
-  for (int k = 0; k < kRowBytes; ++k) {
-    const bool opens = (lead[row[k]] != encoding::SINGLE) & trail_valid[row[k + 1]];
-    candidates |= unsigned{opens} << k;
+  unsigned narrow = 0;
+  for (int half = 0; half < 2; ++half) {
+    uint64_t word;
+    std::memcpy(&word, columns + 8 * half, sizeof word);
+    const uint64_t some = (word + kOnes * 0x7F) & kHigh;           // 1 or 2
+    const uint64_t one = ~((word ^ kOnes) + kOnes * 0x7F) & kHigh;  // exactly 1
+    candidates |= high_bits(some) << (8 * half);
+    narrow |= high_bits(one) << (8 * half);
   }
   // A pair needs its second byte read; a first byte carried in is no lead.
   candidates &= (1u << (available > 0 ? available - 1 : 0)) - 1;
@@ -137,20 +176,36 @@ unsigned char* RowFormatter::kanji_column(const unsigned char* row, int n, int a
   const int middle = kPairStarts.carry[0][candidates & 0xFF];
   const unsigned starts = low | unsigned{kPairStarts.starts[middle][candidates >> 8]} << 8;
   const unsigned trails = starts << 1 | unsigned(carried_);
-  // The byte carried in shows as a space.
-  *out = ' ';
-  out += carried_;
+  const unsigned last = starts >> (kRowBytes - 1) & 1;  // a pair takes the look-ahead
+  if ((narrow & starts) == 0) {
+    const unsigned in_pair = starts | trails;
+    for (int k = 0; k < kRowBytes; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + k, sizeof word);
+      word = kanji_shown(word, in_pair >> k, sjis);
+      std::memcpy(out + k, &word, sizeof word);
+    }
+    // The byte carried in shows as a space.
+    const auto carried_in = static_cast<unsigned char>(0u - unsigned(carried_));
+    out[0] = static_cast<unsigned char>((' ' & carried_in) | (out[0] & ~carried_in));
+    out[kRowBytes] = row[kRowBytes];
+    carried_ = static_cast<int>(last);
+    return out + n + static_cast<int>(last);
+  }
+  const unsigned char* shown = sjis ? kTables.kana : kTables.ascii;
+  if (carried_ != 0) *out++ = ' ';
   for (int k = 0; k < n; ++k) {
     const unsigned char c = row[k];
-    const unsigned start = starts >> k & 1;
-    const unsigned trail = trails >> k & 1;
-    const auto keep = static_cast<unsigned char>(0u - start);
-    out[0] = static_cast<unsigned char>((c & keep) | (shown[c] & ~keep));
-    out[1] = row[k + 1];
-    out[2] = ' ';  // after a half-width kana pair of EUC
-    out += 1 - trail + start + (start & unsigned{lead[c] == encoding::PAIR_NARROW});
+    if ((trails >> k & 1) != 0) continue;
+    if ((starts >> k & 1) == 0) {
+      *out++ = shown[c];
+      continue;
+    }
+    *out++ = c;
+    *out++ = row[k + 1];
+    if ((narrow >> k & 1) != 0) *out++ = ' ';
   }
-  carried_ = static_cast<int>(starts >> (kRowBytes - 1) & 1);
+  carried_ = static_cast<int>(last);
   return out;
 }
 
@@ -164,18 +219,24 @@ unsigned char* RowFormatter::kanji_column(const unsigned char* row, int n, int a
 unsigned char* RowFormatter::utf8_column(const unsigned char* row, const unsigned char* ascii,
                                          int n, int available, unsigned char* out) {
   std::memcpy(out, ascii, kRowBytes);
-  // The bytes that may open a character of two bytes or more.
+  // Where well-formed characters of two or three bytes start, tested without a branch on the
+  // bytes (random bytes would make one unpredictable); characters of four bytes have no
+  // Shift-JIS form.
   unsigned starts = 0;
   for (int k = 0; k < n; ++k) {
-    starts |= unsigned{encoding::utf8_detail::kLeads.leads[row[k]].length >= 2} << k;
+    const encoding::utf8_detail::Lead lead = encoding::utf8_detail::kLeads.leads[row[k]];
+    const unsigned char second = row[k + 1];
+    const bool formed = (lead.length == 2) | ((lead.length == 3) & ((row[k + 2] & 0xC0) == 0x80));
+    const bool whole = k + lead.length <= available;
+    const bool fits = (second >= lead.second_min) & (second <= lead.second_max);
+    const bool start = formed & whole & fits;
+    starts |= unsigned{start} << k;
   }
   int end = n;  // columns written
   int carried = 0;
   for (; starts != 0; starts &= starts - 1) {
     const int i = std::countr_zero(starts);
-    const int length =
-        encoding::utf8_sequence_at(row + i, static_cast<std::size_t>(available - i));
-    if (length < 2) continue;
+    const int length = encoding::utf8_detail::kLeads.leads[row[i]].length;
     const encoding::SjisForm form =
         encoding::own_sjis_form(encoding::utf8_code_point(row + i, length));
     if (form.size == 0) continue;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "encoding/pair_table.h"
 #include "text/jis_escape.h"
 
 namespace text {
@@ -24,32 +25,6 @@ uint64_t unprintable(uint64_t w) {
   const uint64_t above_tilde = ((w + kOnes * (0x7F - 0x7E)) | w) & kHigh;
   return below_space | above_tilde;
 }
-
-// Per pair of bytes (first byte high): the columns of the character they make, 0 when they
-// make none. For SJIS, EUC, and JIS inside a kanji run; the copy loop tests a pair with one load.
-struct PairTables {
-  uint8_t columns[3][65536];
-  constexpr PairTables() : columns() {
-    for (int first = 0; first < 256; ++first) {
-      const auto lead = static_cast<unsigned char>(first);
-      const encoding::ByteClass sjis = encoding::classify_sjis(lead);
-      const encoding::ByteClass euc = encoding::classify_euc(lead);
-      for (int second = 0; second < 256; ++second) {
-        const auto trail = static_cast<unsigned char>(second);
-        const int at = first << 8 | second;
-        if (sjis != encoding::SINGLE && encoding::sjis_trail_valid(trail)) {
-          columns[0][at] = static_cast<uint8_t>(encoding::char_width(sjis));
-        }
-        if (euc != encoding::SINGLE && encoding::euc_trail_valid(trail)) {
-          columns[1][at] = static_cast<uint8_t>(encoding::char_width(euc));
-        }
-        if (encoding::jis_pair_byte(lead) && encoding::jis_pair_byte(trail)) columns[2][at] = 2;
-      }
-    }
-  }
-};
-constexpr PairTables kPairs;
-
 }  // namespace
 
 LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
@@ -96,8 +71,10 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   const int state = settings_.code == encoding::KanjiCode::JIS && kanji_in_ ? 1 : 0;
   const bool* plain = plain_[state];
   const uint8_t* pair_width = pair_width_[state];
-  const uint8_t* pair_columns =
-      kPairs.columns[state == 1 ? 2 : settings_.code == encoding::KanjiCode::EUC ? 1 : 0];
+  const uint8_t* pair_columns = encoding::pair_columns(
+      state == 1                                   ? encoding::PAIRS_JIS_KANJI
+      : settings_.code == encoding::KanjiCode::EUC ? encoding::PAIRS_EUC
+                                                   : encoding::PAIRS_SJIS);
   unsigned char* const line = line_.bytes;
   int32_t left = line_width_ - columns;
   std::size_t n = 0;
