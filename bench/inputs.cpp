@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "encoding/utf8.h"
+
 namespace bench {
 namespace {
 
@@ -233,23 +235,7 @@ void sjis_line(std::string& out, Random& random, std::size_t width) {
   out.push_back('\n');
 }
 
-void put_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | cp >> 6));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | cp >> 12));
-    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | cp >> 18));
-    out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
+void put_utf8(std::string& out, char32_t cp) { out += encoding::utf8_of(cp); }
 
 // Appends one line of Japanese text in UTF-8 about `width` columns wide: the phrases of
 // sjis_line, with more punctuation, full-width letters and digits, and now and then a character
