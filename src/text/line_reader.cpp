@@ -30,6 +30,7 @@ uint64_t unprintable(uint64_t w) {
 LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
                        const ReaderSettings& settings)
     : input_(input), line_(line), settings_(settings) {
+  items_[0].end = kNoItemEnd;
   text_start_ = settings.line_numbers ? kPrefixSize : 0;
   line_width_ = settings.chars_per_line - static_cast<int32_t>(text_start_);
   // Per byte and per JIS shift state (index 1 inside a kanji run): whether the byte is a plain
@@ -132,13 +133,12 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
     if (n == start) break;
     const auto count = static_cast<uint16_t>((n - start) / 2);
     left -= count * run_width;
-    Item* const last = item_count_ > 0 ? &items_[item_count_ - 1] : nullptr;
-    if (last != nullptr && last->end == start_pos && last->size == 2 &&
-        last->columns == run_width) {
-      last->count = static_cast<uint16_t>(last->count + count);
-      last->end = static_cast<uint16_t>(pos);
+    Item& last = items_[item_count_];
+    if (last.end == start_pos && last.size == 2 && last.columns == run_width) {
+      last.count = static_cast<uint16_t>(last.count + count);
+      last.end = static_cast<uint16_t>(pos);
     } else {
-      items_[item_count_++] = {static_cast<uint16_t>(pos), count, 2, run_width};
+      items_[++item_count_] = {static_cast<uint16_t>(pos), count, 2, run_width};
     }
   }
   columns = line_width_ - left;
@@ -149,14 +149,13 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
 
 void LineReader::store_shift(std::size_t& pos, const char* code, std::size_t size) {
   // A shift code directly after another one replaces it.
-  if (item_count_ > 0 && items_[item_count_ - 1].end == pos &&
-      items_[item_count_ - 1].columns == 0) {
-    pos -= items_[--item_count_].size;
+  if (items_[item_count_].end == pos && items_[item_count_].columns == 0) {
+    pos -= items_[item_count_--].size;
   }
   std::memcpy(line_.bytes + pos, code, size);
   pos += size;
   line_.may_shift = true;
-  items_[item_count_++] = {static_cast<uint16_t>(pos), 1, static_cast<uint8_t>(size), 0};
+  items_[++item_count_] = {static_cast<uint16_t>(pos), 1, static_cast<uint8_t>(size), 0};
 }
 
 bool LineReader::store_two(std::size_t& pos, int32_t& columns, unsigned char first,
@@ -166,13 +165,13 @@ bool LineReader::store_two(std::size_t& pos, int32_t& columns, unsigned char fir
   line_.bytes[pos + 1] = second;
   pos += 2;
   columns += width;
-  items_[item_count_++] = {static_cast<uint16_t>(pos), 1, 2, static_cast<uint8_t>(width)};
+  items_[++item_count_] = {static_cast<uint16_t>(pos), 1, 2, static_cast<uint8_t>(width)};
   return true;
 }
 
 void LineReader::backspace(std::size_t& pos, int32_t& columns) {
-  if (item_count_ > 0 && items_[item_count_ - 1].end == pos) {
-    Item& last = items_[item_count_ - 1];
+  if (items_[item_count_].end == pos) {
+    Item& last = items_[item_count_];
     if (last.columns == 0) return;  // never step into a shift code
     pos -= last.size;
     columns -= last.columns;

@@ -85,7 +85,10 @@ class LineReader {
   uint8_t pair_width_[2][256] = {};  // [JIS kanji run][byte]: columns of a pair it opens, or 0
   bool trail_valid_[2][256] = {};    // [JIS kanji run][byte]: a valid second byte of a pair
   encoding::GetaMark geta_{};        // the geta mark in the job's code
-  Item items_[kLineByteLimit + 8] = {};
+  // items_[1] to items_[item_count_] are the line's items; items_[0] ends nowhere, so that the
+  // last item can be looked at without asking first whether there is one.
+  static constexpr uint16_t kNoItemEnd = 0xFFFF;
+  Item items_[kLineByteLimit + 9] = {};
   std::size_t item_count_ = 0;
 };
 
