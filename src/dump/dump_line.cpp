@@ -84,8 +84,6 @@ int read_row(input::InputStream& input, unsigned char (&row)[kRowBytes + kMaxLoo
   return n;
 }
 
-}  // namespace
-
 // Where pairs start when a row is read left to right: per 8 positions that could each start a
 // pair (bit k: a lead at k with a valid second byte after it) and whether the first of them is
 // the second byte of a pair begun before, the positions that do start one, and whether the
@@ -145,6 +143,8 @@ uint64_t kanji_shown(uint64_t w, unsigned in_pair, bool sjis) {
   const uint64_t mask = (kept >> 7) * 0xFF;
   return (w & mask) | (kOnes * 0x20 & ~mask);
 }
+
+}  // namespace
 
 // The kanji column in SJIS or EUC: a pair whose second byte is valid shows as itself. Random
 // bytes make a branch on each byte unpredictable, so the pairs are found as bit masks, and a
