@@ -15,14 +15,7 @@ void FilterMessages::line(std::string_view prefix, std::string_view text) {
 }
 
 void FilterMessages::printing(std::string_view name, std::optional<encoding::DetectedCode> found) {
-  std::string text = "Printing ";
-  text.append(name);
-  if (found) {
-    text.append(" (");
-    text.append(encoding::detected_code_name(*found));
-    text.append(")");
-  }
-  line("DEBUG: ", text);
+  line("DEBUG: ", job_line("Printing ", name, found));
 }
 
 void FilterMessages::printed(const job::JobReport& report) {

@@ -40,16 +40,6 @@ constexpr ByteTables kTables;
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHigh = kOnes * 0x80;
 
-// The ASCII column of 8 bytes at once: printable ASCII as it is, any other byte a space.
-uint64_t ascii_shown(uint64_t w) {
-  const uint64_t low = w & ~kHigh;  // each byte's low seven bits; sums below stay in the byte
-  const uint64_t below_space = ~(low + kOnes * (0x80 - 0x20)) & kHigh;
-  const uint64_t del = (low + kOnes) & kHigh;
-  const uint64_t hidden = (w | below_space | del) & kHigh;  // the high bit of each such byte
-  const uint64_t mask = (hidden >> 7) * 0xFF;
-  return (w & ~mask) | (kOnes * 0x20 & mask);
-}
-
 // The most look-ahead a row needs: the rest of a UTF-8 character of four bytes.
 constexpr int kMaxLookAhead = 3;
 
@@ -124,25 +114,26 @@ struct BitBytes {
 };
 constexpr BitBytes kBitBytes;
 
-// The high bits of 8 bytes (each byte 0x80 or 0) as 8 bits, byte k as bit k.
-unsigned high_bits(uint64_t w) {
-  return static_cast<unsigned>(((w >> 7) * 0x0102040810204080ULL) >> 56);
-}
-
-// 8 bytes of the kanji column, one a position: a byte whose bit is set in `in_pair` (one bit a
-// byte) as itself; any other printable ASCII, or in SJIS a half-width kana (A0 to DF), as itself
-// too; anything else a space.
-uint64_t kanji_shown(uint64_t w, unsigned in_pair, bool sjis) {
+// 8 bytes of the ASCII or kanji column, one a position: printable ASCII as itself, and so a byte
+// whose bit is set in `kept` (one bit a byte) and, with `kana`, a half-width kana (A0 to DF);
+// anything else a space.
+uint64_t shown_bytes(uint64_t w, unsigned kept_bits, bool kana) {
   const uint64_t low = w & ~kHigh;  // each byte's low seven bits; sums below stay in the byte
   const uint64_t from_20 = (low + kOnes * (0x80 - 0x20)) & kHigh;  // low seven bits >= 0x20
   const uint64_t not_7f = ~(low + kOnes) & kHigh;                    // and not 0x7F
   const uint64_t below_60 = ~(low + kOnes * (0x80 - 0x60)) & kHigh;  // and below 0x60
   const uint64_t printable = ~w & from_20 & not_7f;
-  const uint64_t kana = sjis ? w & from_20 & below_60 : 0;
-  const uint64_t kept = printable | kana | kBitBytes.bytes[in_pair & 0xFF];
+  const uint64_t half_width = kana ? w & from_20 & below_60 : 0;
+  const uint64_t kept = printable | half_width | kBitBytes.bytes[kept_bits & 0xFF];
   const uint64_t mask = (kept >> 7) * 0xFF;
   return (w & mask) | (kOnes * 0x20 & ~mask);
 }
+
+// The high bits of 8 bytes (each byte 0x80 or 0) as 8 bits, byte k as bit k.
+unsigned high_bits(uint64_t w) {
+  return static_cast<unsigned>(((w >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
 
 }  // namespace
 
@@ -182,7 +173,7 @@ unsigned char* RowFormatter::kanji_column(const unsigned char* row, int n, int a
     for (int k = 0; k < kRowBytes; k += 8) {
       uint64_t word;
       std::memcpy(&word, row + k, sizeof word);
-      word = kanji_shown(word, in_pair >> k, sjis);
+      word = shown_bytes(word, in_pair >> k, sjis);
       std::memcpy(out + k, &word, sizeof word);
     }
     // The byte carried in shows as a space.
@@ -268,7 +259,7 @@ bool RowFormatter::format_dump_line(input::InputStream& input, page::LineBuffer&
     for (int k = 0; k < kRowBytes; k += 8) {
       uint64_t word;
       std::memcpy(&word, row + k, sizeof word);
-      word = ascii_shown(word);
+      word = shown_bytes(word, 0, false);
       std::memcpy(out + k, &word, sizeof word);
     }
     out += kRowBytes;

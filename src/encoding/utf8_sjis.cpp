@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "encoding/kanji.h"
+#include "encoding/utf8.h"
 #include "encoding/utf8_sjis_table.h"
 
 namespace encoding {
@@ -35,21 +36,10 @@ struct Unit {
 // or a well-formed start cut short by the end of the bytes.
 Unit decode(const unsigned char* p, std::size_t size) {
   const unsigned char lead = p[0];
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range; later bytes 80 to BF
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong form
-    if (lead == 0xED) high = 0x9F;  // no surrogate
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;   // no overlong form
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return {Kind::INVALID, 1, 0};
-  }
+  const utf8_detail::Lead opens = utf8_detail::kLeads.leads[lead];
+  const std::size_t length = opens.length;
+  if (length < 2) return {Kind::INVALID, 1, 0};
+  unsigned char low = opens.second_min, high = opens.second_max;  // later bytes 80 to BF
   char32_t cp = lead & (0x7Fu >> length);
   for (std::size_t k = 1; k < length; ++k) {
     if (k >= size) return {Kind::CUT, k, 0};

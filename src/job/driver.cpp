@@ -30,7 +30,6 @@ class Driver {
       : messages_(messages), io_(io), out_(out), date_stamp_(date_stamp) {
     // Output that cannot be written ends the reading of the input too.
     input_.stop_reading_when([this] { return out_.failed(); });
-    settings_.title_utf8 = io.title_utf8;
   }
 
   RunEnd run(std::span<const std::string_view> args) {
@@ -89,7 +88,7 @@ class Driver {
     }
     if (file_name && !job.title_given) job.title = encoding::file_title(*file_name, title_code);
     // A title given as UTF-8 (by the CUPS filter) is converted for a job in any code.
-    if (job.kanji_code == encoding::KanjiCode::UTF8 || (job.title_utf8 && job.title_given)) {
+    if (job.kanji_code == encoding::KanjiCode::UTF8 || (io_.title_utf8 && job.title_given)) {
       title_text_ = encoding::utf8_title_to_sjis(job.title);
       if (job.kanji_code != encoding::KanjiCode::UTF8) {
         title_text_ = encoding::sjis_to_code(title_text_, job.kanji_code);

@@ -35,6 +35,18 @@ void Messages::invalid_option(std::string_view argument) {
 
 void Messages::cant_write() { err_.write("\nCan't write to standard output\n"); }
 
+std::string Messages::job_line(std::string_view prefix, std::string_view name,
+                               std::optional<encoding::DetectedCode> found) {
+  std::string text(prefix);
+  text.append(name);
+  if (found) {
+    text.append(" (");
+    text.append(encoding::detected_code_name(*found));
+    text.append(")");
+  }
+  return text;
+}
+
 void Messages::write_banner(std::string_view credit_line) {
   err_.write(kBannerTitle);
   err_.write(credit_line);
@@ -75,14 +87,7 @@ void StandardMessages::start() { write_banner("                        for OS/2 
 
 void StandardMessages::printing(std::string_view name,
                                 std::optional<encoding::DetectedCode> found) {
-  std::string message = "\n    Printing...    ";
-  message.append(name);
-  if (found) {
-    message.append(" (");
-    message.append(encoding::detected_code_name(*found));
-    message.append(")");
-  }
-  err_.write(message);
+  err_.write(job_line("\n    Printing...    ", name, found));
 }
 
 void StandardMessages::printed(const JobReport& report) {

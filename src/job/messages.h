@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "encoding/detect.h"
@@ -36,6 +37,9 @@ class Messages {
   virtual void cant_write();
 
  protected:
+  // `prefix`, the job's name and, when a code was found, " (CODE)".
+  static std::string job_line(std::string_view prefix, std::string_view name,
+                              std::optional<encoding::DetectedCode> found);
   void write_banner(std::string_view credit_line);
   void write_usage(const JobSettings& settings, std::string_view usage_line);
 

@@ -29,7 +29,6 @@ struct JobSettings {
   // (refers into the argument list, never owned).
   std::string_view title = "stdin";
   bool title_given = false;         // a -t option was met
-  bool title_utf8 = false;          // a -t title is UTF-8 whatever the input's code
 };
 
 // Raises an inverted page range and forces the dump configuration (A4 landscape, medium font,
