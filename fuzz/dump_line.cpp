@@ -46,15 +46,14 @@ bool printable(unsigned char c) {
 
 // Whether the kanji column shows `c` as itself when it stands alone.
 bool shown_alone(unsigned char c, encoding::KanjiCode code) {
-  return printable(c) || (code == encoding::KanjiCode::SJIS && c >= 0xA0 && c <= 0xDF);
+  return printable(c) || (code == encoding::KanjiCode::SJIS && c >= 0xA1 && c <= 0xDF);
 }
 
 // Whether `c` and `trail` (or -1 for none) make a pair in `code`.
 bool opens_pair(unsigned char c, int trail, encoding::KanjiCode code) {
-  if (encoding::classify_byte(code, c) == encoding::SINGLE || trail < 0) return false;
-  const auto t = static_cast<unsigned char>(trail);
-  return code == encoding::KanjiCode::SJIS ? encoding::sjis_trail_valid(t)
-                                           : encoding::euc_trail_valid(t);
+  const encoding::ByteClass kind = encoding::classify_byte(code, c);
+  if ((kind != encoding::PAIR_WIDE && kind != encoding::PAIR_NARROW) || trail < 0) return false;
+  return encoding::pair_valid(code, kind, static_cast<unsigned char>(trail));
 }
 
 int hex_digit(unsigned char c) {
@@ -107,6 +106,17 @@ bool check_kanji_column(std::string_view column, std::string_view row, int next,
                where + ": kanji column position " + std::to_string(k) + " shows " +
                    fuzz::escaped(shown.substr(k, 1)) + " for " +
                    fuzz::escaped(source.substr(k, 1)));
+  }
+  // An 8-bit byte reaches the printer only as a character of the code: a half-width kana, or a
+  // valid pair shown whole (a printer obeys 80-9F outside one as controls).
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const auto c = static_cast<unsigned char>(shown[k]);
+    if (c < 0x80 || shown_alone(c, code)) continue;
+    const int trail = k + 1 < shown.size() ? static_cast<unsigned char>(shown[k + 1]) : -1;
+    FUZZ_CHECK(opens_pair(c, trail, code), where + ": kanji column position " +
+                                               std::to_string(k) + " sends a byte of no character: " +
+                                               fuzz::escaped(column));
+    ++k;
   }
   // Without a carried trail byte, the row's first byte opens a pair as it would anywhere.
   if (!carried_in && !row.empty()) {

@@ -352,9 +352,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   FUZZ_CHECK(ends_with(out, kEndJob), "the stream does not end with DCS \"0J\" ST" + command_line);
 
-  // Commands can be told from text only when neither the text nor a title can hold any.
-  bool strict = text.find(kEscape) == std::string::npos;
-  for (const std::string& arg : args) strict = strict && arg.find(kEscape) == std::string::npos;
+  // Commands can be told from text only when neither the text nor a title can hold any: no ESC,
+  // and under JIS no 8-bit byte, whose geta mark invokes the kanji set for itself.
+  const auto has_8bit = [](std::string_view bytes) {
+    for (const char c : bytes) {
+      if (static_cast<unsigned char>(c) >= 0x80) return true;
+    }
+    return false;
+  };
+  bool jis = false;
+  for (const std::string& arg : args) {
+    jis = jis || (arg.size() > 2 && arg[0] == '-' && (arg[1] == 'k' || arg[1] == 'K') &&
+                  (arg[2] == 'j' || arg[2] == 'J'));
+  }
+  bool strict = text.find(kEscape) == std::string::npos && !(jis && has_8bit(text));
+  for (const std::string& arg : args) {
+    strict = strict && arg.find(kEscape) == std::string::npos && !(jis && has_8bit(arg));
+  }
   JobReader reader(out);
   if (!strict) {
     std::vector<Placed> ignored;

@@ -12,6 +12,10 @@ writes runs FIRST..LAST into SCRATCH:
 
 Each run draws from its own generator seeded by SEED and N, so run N is the same whatever the
 count, and the same on every machine for a given seed. Only the standard library is used.
+
+With SAME_BYTES_HIGH=kana in the environment, every 8-bit byte of the inputs, arguments and
+file names that is not A1-DF becomes one that is: A1-DF are half-width kana, or pairs of them
+EUC kanji, in every code alike, so the runs leave out the 8-bit bytes that open no character.
 """
 
 import bisect
@@ -355,8 +359,17 @@ def make_run(r, case_dir):
     return args, stdin, stdin_bytes, programs, stdout
 
 
+def kana_only(data):
+    return bytes(b if b < 0x80 or 0xA1 <= b <= 0xDF else 0xA1 + b % 0x3F for b in data)
+
+
 def main():
     scratch, first, last, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    high = kana_only if os.environ.get("SAME_BYTES_HIGH") == "kana" else (lambda data: data)
+    global make_input
+    plain_input = make_input
+    make_input = lambda r, size: high(plain_input(r, size))
+    NAMES[:] = [high(name) for name in NAMES]
     make_pools(seed)
     meta = os.path.join(scratch, "meta")
     os.makedirs(meta, exist_ok=True)
@@ -365,7 +378,7 @@ def main():
         args, stdin, stdin_bytes, programs, stdout = make_run(
             r, os.path.join(scratch, "cases", str(n)).encode())
         with open(os.path.join(meta, f"{n}.args"), "wb") as f:
-            f.write(b"".join(a + b"\0" for a in args))
+            f.write(b"".join(high(a) + b"\0" for a in args))
         with open(os.path.join(meta, f"{n}.how"), "w") as f:
             f.write(f"{stdin} {programs} {stdout}\n")
         if stdin_bytes is not None:

@@ -20,7 +20,7 @@ constexpr bool printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 struct ByteTables {
   char hex[256][4];
   unsigned char ascii[256];           // the byte, or a space when it is not printable
-  unsigned char kana[256];            // as ascii, but SJIS half-width kana show as themselves
+  unsigned char kana[256];            // as ascii, but SJIS half-width kana (A1 to DF) as themselves
   constexpr ByteTables() : hex(), ascii(), kana() {
     constexpr char digits[] = "0123456789ABCDEF";
     for (int c = 0; c < 256; ++c) {
@@ -30,7 +30,7 @@ struct ByteTables {
       hex[c][2] = ' ';
       hex[c][3] = ' ';
       ascii[c] = printable(b) ? b : ' ';
-      kana[c] = printable(b) || (c >= 0xA0 && c <= 0xDF) ? b : ' ';
+      kana[c] = printable(b) || (c >= 0xA1 && c <= 0xDF) ? b : ' ';
     }
   }
 };
@@ -115,15 +115,16 @@ struct BitBytes {
 constexpr BitBytes kBitBytes;
 
 // 8 bytes of the ASCII or kanji column, one a position: printable ASCII as itself, and so a byte
-// whose bit is set in `kept` (one bit a byte) and, with `kana`, a half-width kana (A0 to DF);
+// whose bit is set in `kept` (one bit a byte) and, with `kana`, a half-width kana (A1 to DF);
 // anything else a space.
 uint64_t shown_bytes(uint64_t w, unsigned kept_bits, bool kana) {
   const uint64_t low = w & ~kHigh;  // each byte's low seven bits; sums below stay in the byte
   const uint64_t from_20 = (low + kOnes * (0x80 - 0x20)) & kHigh;  // low seven bits >= 0x20
   const uint64_t not_7f = ~(low + kOnes) & kHigh;                    // and not 0x7F
+  const uint64_t from_21 = (low + kOnes * (0x80 - 0x21)) & kHigh;  // low seven bits >= 0x21
   const uint64_t below_60 = ~(low + kOnes * (0x80 - 0x60)) & kHigh;  // and below 0x60
   const uint64_t printable = ~w & from_20 & not_7f;
-  const uint64_t half_width = kana ? w & from_20 & below_60 : 0;
+  const uint64_t half_width = kana ? w & from_21 & below_60 : 0;
   const uint64_t kept = printable | half_width | kBitBytes.bytes[kept_bits & 0xFF];
   const uint64_t mask = (kept >> 7) * 0xFF;
   return (w & mask) | (kOnes * 0x20 & ~mask);

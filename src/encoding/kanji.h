@@ -17,22 +17,49 @@ enum ByteClass : int {
   PAIR_WIDE = 2,    // opens a two-byte character two columns wide
   KANJI_IN = 3,     // JIS: ESC $ @ or ESC $ B
   KANJI_OUT = 4,    // JIS: ESC ( B, ESC ( H or ESC ( J
+  NO_CHARACTER = 5,  // an 8-bit byte that is no character of the code and opens none
+  SS3 = 6,           // EUC single shift 3: opens a JIS X 0212 character, which no printer font has
 };
 
 inline constexpr unsigned char kEscape = 0x1B;
 
+// Bytes below 0x80 are characters (or control bytes) by themselves in every code. Of the 8-bit
+// bytes, only those that begin a valid character may reach the printer: the others (0x80 to 0x9F
+// among them, which a printer obeys as C1 controls) print as geta marks.
 constexpr ByteClass classify_sjis(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? PAIR_WIDE : SINGLE;
+  if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) return PAIR_WIDE;
+  if (c >= 0xA1 && c <= 0xDF) return SINGLE;  // half-width kana
+  return c < 0x80 ? SINGLE : NO_CHARACTER;
 }
 
 constexpr ByteClass classify_euc(unsigned char c) {
   if (c == 0x8E) return PAIR_NARROW;
-  return (c >= 0x90 && c <= 0x9F) || (c >= 0xA1 && c <= 0xFE) ? PAIR_WIDE : SINGLE;
+  if (c == 0x8F) return SS3;
+  if (c >= 0xA1 && c <= 0xFE) return PAIR_WIDE;
+  return c < 0x80 ? SINGLE : NO_CHARACTER;
+}
+
+// JIS outside a kanji run: 8-bit half-width kana pass as single bytes.
+constexpr ByteClass classify_jis_single(unsigned char c) {
+  if (c >= 0xA1 && c <= 0xDF) return SINGLE;
+  return c < 0x80 ? SINGLE : NO_CHARACTER;
 }
 
 constexpr bool sjis_trail_valid(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
-constexpr bool euc_trail_valid(unsigned char c) { return c >= 0xA0 && c <= 0xFE; }
+// The second byte of an EUC kanji, and of each half of a JIS X 0212 character after SS3.
+constexpr bool euc_trail_valid(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
+
+// The byte after SS2 (0x8E): a half-width kana.
+constexpr bool euc_kana_valid(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
+
+// Whether `second` completes the pair that a lead byte of class `kind` opens in SJIS or EUC.
+constexpr bool pair_valid(KanjiCode code, ByteClass kind, unsigned char second) {
+  if (code == KanjiCode::EUC) {
+    return kind == PAIR_NARROW ? euc_kana_valid(second) : euc_trail_valid(second);
+  }
+  return sjis_trail_valid(second);
+}
 
 // A byte of a JIS pair inside a kanji run.
 constexpr bool jis_pair_byte(unsigned char c) { return c >= 0x21 && c <= 0x7E; }
@@ -75,6 +102,8 @@ constexpr int32_t char_width(ByteClass kind) {
     case PAIR_NARROW:
       return 1;
     case PAIR_WIDE:
+    case NO_CHARACTER:  // printed as a geta mark
+    case SS3:
       return 2;
     default:
       return 0;

@@ -30,7 +30,7 @@ std::size_t title_start(std::string_view text, KanjiCode code) {
       // A UTF-8 name divides at its last '/' byte, which no multi-byte character holds.
       kind = code == KanjiCode::UTF8 ? SINGLE : classify_byte(code, c);
     }
-    if (kind != SINGLE) {
+    if (kind == PAIR_WIDE || kind == PAIR_NARROW) {
       i += 2;
       continue;
     }
@@ -60,12 +60,24 @@ TitleUnit read_title_unit(std::string_view text, std::size_t at, KanjiCode code,
     }
   }
   if (is_control(c)) return {TitlePiece::CARET, 1, 2};
-  const ByteClass kind = code == KanjiCode::JIS ? SINGLE : classify_byte(code, c);
-  if (kind == SINGLE) return {TitlePiece::CHARACTER, 1, 1};
-  const bool valid =
-      has_next && (code == KanjiCode::EUC ? euc_trail_valid(next) : sjis_trail_valid(next));
-  if (!valid) return {TitlePiece::GETA, 1, 2};  // the byte after the lead is read again
-  return {TitlePiece::CHARACTER, 2, char_width(kind)};
+  const ByteClass kind = code == KanjiCode::JIS ? classify_jis_single(c) : classify_byte(code, c);
+  switch (kind) {
+    case SINGLE:
+      return {TitlePiece::CHARACTER, 1, 1};
+    case SS3: {
+      // A JIS X 0212 character is one geta mark; SS3 before anything else is a mark alone.
+      const bool whole = at + 2 < text.size() && euc_trail_valid(next) &&
+                         euc_trail_valid(static_cast<unsigned char>(text[at + 2]));
+      return {TitlePiece::GETA, whole ? 3 : 1, 2};
+    }
+    case PAIR_NARROW:
+    case PAIR_WIDE:
+      // Without a valid second byte the lead is a geta mark and the byte after it is read again.
+      if (!has_next || !pair_valid(code, kind, next)) return {TitlePiece::GETA, 1, 2};
+      return {TitlePiece::CHARACTER, 2, char_width(kind)};
+    default:
+      return {TitlePiece::GETA, 1, 2};
+  }
 }
 
 std::string_view file_title(std::string_view name, KanjiCode code) {

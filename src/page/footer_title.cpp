@@ -10,6 +10,8 @@ namespace {
 // The printer's shift codes: ESC n invokes the kanji set, SI the alphanumeric set.
 constexpr std::string_view kKanjiIn = "\x1bn";
 constexpr std::string_view kKanjiOut = "\x0f";
+// The JIS geta mark outside a kanji run: the kanji set invoked for the mark alone.
+constexpr std::string_view kJisGetaOutside = "\x1bn\x22\x2e\x0f";
 constexpr int32_t kEllipsisWidth = 3;  // "..."
 
 }  // namespace
@@ -40,7 +42,11 @@ FooterTitle::FooterTitle(std::string_view title, encoding::KanjiCode code) {
         form_ += static_cast<char>(title[i] ^ 0x40);
         break;
       case TitlePiece::GETA:
-        form_.append(reinterpret_cast<const char*>(geta.bytes), sizeof geta.bytes);
+        if (code == encoding::KanjiCode::JIS && !kanji) {
+          form_ += kJisGetaOutside;
+        } else {
+          form_.append(reinterpret_cast<const char*>(geta.bytes), sizeof geta.bytes);
+        }
         break;
       case TitlePiece::CHARACTER:
         form_.append(title.substr(i, static_cast<std::size_t>(unit.size)));

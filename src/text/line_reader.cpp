@@ -15,6 +15,8 @@ constexpr int kBackspace = 0x08;
 constexpr int kLineFeed = 0x0A;
 constexpr int kFormFeed = 0x0C;
 constexpr std::size_t kPrefixSize = 6;  // "0001: "
+// The JIS geta mark outside a kanji run: ESC n, the mark, SI.
+constexpr unsigned char kJisGetaOutside[5] = {0x1B, 0x6E, 0x22, 0x2E, 0x0F};
 
 // One bit (the high bit of its byte) for each of the 8 bytes of `w` that is not printable ASCII
 // (0x20 to 0x7E). Bits above the first one set may be set wrongly; the lowest is exact.
@@ -34,33 +36,30 @@ LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
   text_start_ = settings.line_numbers ? kPrefixSize : 0;
   line_width_ = settings.chars_per_line - static_cast<int32_t>(text_start_);
   // Per byte and per JIS shift state (index 1 inside a kanji run): whether the byte is a plain
-  // one-column character, the lead of a pair and its width, or a valid second byte. Control
-  // bytes are none of these (the reader acts on some, shows the others, and a JIS escape starts
-  // with one): the byte-at-a-time path takes them, and pairs whose second byte is not valid.
+  // one-column character, or the lead of a pair and its width. Control bytes are neither (the
+  // reader acts on some, shows the others, and a JIS escape starts with one), nor is a byte that
+  // opens no character: the byte-at-a-time path takes them, and pairs whose second byte is not
+  // valid.
   const bool jis = settings.code == encoding::KanjiCode::JIS;
   geta_ = encoding::geta_mark(settings.code);
   for (int state = 0; state < 2; ++state) {
     for (int c = 0; c < 256; ++c) {
       const auto byte = static_cast<unsigned char>(c);
-      const bool control = encoding::is_control(byte);
-      encoding::ByteClass kind = encoding::SINGLE;
-      bool trail = false;
-      if (jis && state == 1) {
-        kind = encoding::jis_pair_byte(byte) ? encoding::PAIR_WIDE : encoding::SINGLE;
-        trail = encoding::jis_pair_byte(byte);
-      } else if (!jis) {
+      encoding::ByteClass kind;
+      if (jis) {
+        kind = state == 0                        ? encoding::classify_jis_single(byte)
+               : encoding::jis_pair_byte(byte) ? encoding::PAIR_WIDE
+                                               : encoding::NO_CHARACTER;
+      } else {
         kind = encoding::classify_byte(settings.code, byte);
-        trail = settings.code == encoding::KanjiCode::EUC ? encoding::euc_trail_valid(byte)
-                                                          : encoding::sjis_trail_valid(byte);
       }
-      plain_[state][c] = !control && kind == encoding::SINGLE && !(jis && state == 1);
-      pair_width_[state][c] =
-          kind == encoding::SINGLE ? 0 : static_cast<uint8_t>(encoding::char_width(kind));
-      trail_valid_[state][c] = trail;
+      plain_[state][c] = !encoding::is_control(byte) && kind == encoding::SINGLE;
+      pair_width_[state][c] = kind == encoding::PAIR_WIDE || kind == encoding::PAIR_NARROW
+                                  ? static_cast<uint8_t>(encoding::char_width(kind))
+                                  : 0;
     }
   }
 }
-
 
 std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   // Byte stores into the line may alias anything, so the position is kept in a local.
@@ -169,6 +168,22 @@ bool LineReader::store_two(std::size_t& pos, int32_t& columns, unsigned char fir
   return true;
 }
 
+bool LineReader::store_geta(std::size_t& pos, int32_t& columns) {
+  if (settings_.code != encoding::KanjiCode::JIS || kanji_in_) {
+    if (!store_two(pos, columns, geta_.bytes[0], geta_.bytes[1], 2)) return false;
+  } else {
+    // Outside a kanji run the mark is the kanji set's, invoked for it alone.
+    if (columns + 2 > line_width_) return false;
+    std::memcpy(line_.bytes + pos, kJisGetaOutside, sizeof kJisGetaOutside);
+    pos += sizeof kJisGetaOutside;
+    columns += 2;
+    line_.may_shift = true;
+    items_[++item_count_] = {static_cast<uint16_t>(pos), 1, sizeof kJisGetaOutside, 2};
+  }
+  ++geta_marks_;
+  return true;
+}
+
 void LineReader::backspace(std::size_t& pos, int32_t& columns) {
   if (items_[item_count_].end == pos) {
     Item& last = items_[item_count_];
@@ -266,8 +281,8 @@ bool LineReader::read_line() {
         break;
       default: {
         const auto byte = static_cast<unsigned char>(c);
-        const encoding::ByteClass kind = jis ? classify_jis(byte, kanji_in_, input)
-                                             : encoding::classify_byte(settings.code, byte);
+        encoding::ByteClass kind = jis ? classify_jis(byte, kanji_in_, input)
+                                       : encoding::classify_byte(settings.code, byte);
         if (kind == encoding::KANJI_IN) {
           store_shift(pos, "\x1bn", 2);
           break;
@@ -276,23 +291,24 @@ bool LineReader::read_line() {
           store_shift(pos, "\x0f", 1);
           break;
         }
-        if (jis && kanji_in_ && byte == ' ') {
-          line[pos++] = byte;
-          ++columns;
-          break;
+        if (jis && kanji_in_) {
+          if (byte == ' ') {
+            line[pos++] = byte;
+            ++columns;
+            break;
+          }
+          // '^' would print as a kanji inside a run: a control byte is a geta mark there, as is
+          // any byte no pair begins with.
+          if (!encoding::jis_pair_byte(byte)) kind = encoding::NO_CHARACTER;
+        } else if (jis) {
+          kind = encoding::classify_jis_single(byte);
         }
-        if (jis && kanji_in_ ? !encoding::jis_pair_byte(byte)
-                             : kind == encoding::SINGLE && encoding::is_control(byte)) {
-          // A control byte never reaches the printer: caret notation, or inside a kanji run
-          // (where '^' would print as a kanji) a geta mark, as is a byte no pair begins with.
-          const bool geta = jis && kanji_in_;
-          const unsigned char first = geta ? geta_.bytes[0] : '^';
-          const unsigned char second = geta ? geta_.bytes[1] : byte ^ 0x40;
-          if (!store_two(pos, columns, first, second, 2)) {
+        if (kind == encoding::SINGLE && encoding::is_control(byte)) {
+          // A control byte never reaches the printer: caret notation.
+          if (!store_two(pos, columns, '^', byte ^ 0x40, 2)) {
             input.unget(c);  // it opens the continuation line whole
             return finish(pos);
           }
-          if (geta) ++geta_marks_;
           break;
         }
         if (kind == encoding::SINGLE) {
@@ -300,26 +316,46 @@ bool LineReader::read_line() {
           ++columns;
           break;
         }
+        if (kind == encoding::NO_CHARACTER || kind == encoding::SS3) {
+          if (!store_geta(pos, columns)) {
+            input.unget(c);
+            return finish(pos);
+          }
+          // After SS3 a JIS X 0212 character takes two bytes 0xA1 to 0xFE, all three one geta
+          // mark; any other byte after SS3 is read again.
+          if (kind == encoding::SS3) {
+            const int first = input.get();
+            if (first != input::InputStream::END &&
+                encoding::euc_trail_valid(static_cast<unsigned char>(first))) {
+              const int second = input.get();
+              if (second == input::InputStream::END ||
+                  !encoding::euc_trail_valid(static_cast<unsigned char>(second))) {
+                input.unget(second);
+                input.unget(first);
+              }
+            } else {
+              input.unget(first);
+            }
+          }
+          break;
+        }
         // A pair needs a valid second byte; without one the lead shows as a geta mark and the
         // byte after it is read again.
         const int trail = input.get();
         const bool valid =
             trail != input::InputStream::END &&
-            trail_valid_[jis && kanji_in_ ? 1 : 0][static_cast<unsigned char>(trail)];
-        const bool stored =
-            valid ? store_two(pos, columns, byte, static_cast<unsigned char>(trail),
-                              encoding::char_width(kind))
-                  : store_two(pos, columns, geta_.bytes[0], geta_.bytes[1], 2);
+            (jis ? encoding::jis_pair_byte(static_cast<unsigned char>(trail))
+                 : encoding::pair_valid(settings.code, kind, static_cast<unsigned char>(trail)));
+        const bool stored = valid ? store_two(pos, columns, byte, static_cast<unsigned char>(trail),
+                                              encoding::char_width(kind))
+                                  : store_geta(pos, columns);
         if (!stored) {
           // The character opens the continuation line whole.
           input.unget(trail);
           input.unget(c);
           return finish(pos);
         }
-        if (!valid) {
-          input.unget(trail);
-          ++geta_marks_;
-        }
+        if (!valid) input.unget(trail);
       }
     }
   }

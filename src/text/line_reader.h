@@ -14,7 +14,8 @@
 namespace text {
 
 // A line that holds this many bytes ends before the next byte is read, so that no input can
-// overrun line_buffer (a tab adds at most 32 bytes, anything else at most 2).
+// overrun line_buffer (a tab adds at most 32 bytes, a JIS geta mark outside a kanji run 5,
+// anything else at most 2).
 inline constexpr std::size_t kLineByteLimit = 990;
 
 struct ReaderSettings {
@@ -63,6 +64,8 @@ class LineReader {
   // Stores a two-byte item of `width` columns when it fits the line; false when it does not.
   bool store_two(std::size_t& pos, int32_t& columns, unsigned char first, unsigned char second,
                  int32_t width);
+  // Stores the job's geta mark and counts it; false when it does not fit the line.
+  bool store_geta(std::size_t& pos, int32_t& columns);
   void backspace(std::size_t& pos, int32_t& columns);
   bool end_at_input_end(std::size_t pos, int32_t columns);
   bool finish(std::size_t pos) {
@@ -83,7 +86,6 @@ class LineReader {
   int32_t tab_carry_ = 0;       // spaces a tab still owes to the continuation line
   bool plain_[2][256] = {};       // [JIS kanji run][byte]: a plain one-column character
   uint8_t pair_width_[2][256] = {};  // [JIS kanji run][byte]: columns of a pair it opens, or 0
-  bool trail_valid_[2][256] = {};    // [JIS kanji run][byte]: a valid second byte of a pair
   encoding::GetaMark geta_{};        // the geta mark in the job's code
   // items_[1] to items_[item_count_] are the line's items; items_[0] ends nowhere, so that the
   // last item can be looked at without asking first whether there is one.

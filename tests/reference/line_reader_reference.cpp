@@ -165,8 +165,12 @@ bool LineReader::read_line(std::string& line) {
     int32_t width = 1;
     bool pair = false;
     bool geta = false;
+    int skip = 0;  // bytes after it that the geta mark takes too (a JIS X 0212 character)
     const int next = peek(0);
-    if (config_.code == encoding::KanjiCode::JIS && kanji_in_) {
+    const bool sjis = config_.code == encoding::KanjiCode::SJIS;
+    const bool euc = config_.code == encoding::KanjiCode::EUC;
+    const bool jis = config_.code == encoding::KanjiCode::JIS;
+    if (jis && kanji_in_) {
       // A pair is two bytes 0x21-0x7E; a space is a space; anything else is a geta mark.
       if (c == ' ') {
         width = 1;
@@ -182,26 +186,39 @@ bool LineReader::read_line(std::string& line) {
       bytes[1] = static_cast<char>(c ^ 0x40);
       size = 2;
       width = 2;
-    } else if (config_.code == encoding::KanjiCode::SJIS &&
-               (between(c, 0x81, 0x9F) || between(c, 0xE0, 0xFC))) {
+    } else if (c < 0x80) {
+      // Printable ASCII: itself.
+    } else if (sjis && (between(c, 0x81, 0x9F) || between(c, 0xE0, 0xFC))) {
       // A lead takes only a second byte its code accepts; else it is a geta mark, and the byte
       // after it (not taken) is read again.
       pair = between(next, 0x40, 0xFC) && next != 0x7F;
       geta = !pair;
       width = 2;
-    } else if (config_.code == encoding::KanjiCode::EUC &&
-               (c == 0x8E || between(c, 0x90, 0x9F) || between(c, 0xA1, 0xFE))) {
-      pair = between(next, 0xA0, 0xFE);
+    } else if (sjis && between(c, 0xA1, 0xDF)) {
+      // Half-width kana: itself.
+    } else if (euc && c == 0x8E) {
+      pair = between(next, 0xA1, 0xDF);
       geta = !pair;
-      width = c == 0x8E && pair ? 1 : 2;
+      width = pair ? 1 : 2;
+    } else if (euc && between(c, 0xA1, 0xFE)) {
+      pair = between(next, 0xA1, 0xFE);
+      geta = !pair;
+      width = 2;
+    } else if (euc && c == 0x8F) {
+      // SS3 and two bytes 0xA1-0xFE: one geta mark for all three; else the mark alone.
+      geta = true;
+      if (between(next, 0xA1, 0xFE) && between(peek(1), 0xA1, 0xFE)) skip = 2;
+    } else if (jis && between(c, 0xA1, 0xDF)) {
+      // 8-bit half-width kana outside a kanji run: itself.
+    } else {
+      geta = true;  // any other 8-bit byte
     }
+    std::string mark;
     if (geta) {
-      const char* mark = config_.code == encoding::KanjiCode::SJIS  ? "\x81\xac"
-                         : config_.code == encoding::KanjiCode::EUC ? "\xa2\xae"
-                                                                    : "\x22\x2e";
-      bytes[0] = mark[0];
-      bytes[1] = mark[1];
-      size = 2;
+      mark = sjis                ? "\x81\xac"
+             : euc               ? "\xa2\xae"
+             : kanji_in_         ? "\x22\x2e"
+                                 : "\x1bn\x22\x2e\x0f";
       width = 2;
     }
     if (columns_ + width > line_width_) {
@@ -210,8 +227,9 @@ bool LineReader::read_line(std::string& line) {
       return true;
     }
     if (pair) bytes[size++] = static_cast<char>(get());
+    at_ += static_cast<std::size_t>(skip);
     if (geta) ++geta_marks_;
-    store(std::string(bytes, size), width);
+    store(geta ? mark : std::string(bytes, size), width);
   }
 
   // A full line, or one that reached the byte limit: a line feed right after it belongs to it,

@@ -103,10 +103,20 @@ const Case kCases[] = {
     {"NonPrintablesLayout3", 3, KanjiCode::SJIS, std::string("\x00\x1F\x20\x7E\x7F\x80\xFF", 7),
      {row3(0, "00 1F 20 7E 7F 80 FF ", "   ~")}},
     {"SjisHalfWidthKanaShowInKanjiColumn", 2, KanjiCode::SJIS, "\xA0\xA1\xAF\xDF" "A\x82",
-     {row2(0, "A0 A1 AF DF 41 82 ", "    A", "\xA0\xA1\xAF\xDF" "A ")}},
+     {row2(0, "A0 A1 AF DF 41 82 ", "    A", " \xA1\xAF\xDF" "A ")}},
+    // No byte of 80-9F reaches the printer outside a valid character (a printer obeys them as
+    // controls): 80, A0 and FD-FF open nothing in Shift-JIS, a lead takes only a valid trail.
+    {"SjisBytesOfNoCharacterAreSpaces", 2, KanjiCode::SJIS, "\x80\xA0\xFD\x9B\x41\x9B\x0A\x81\x9B",
+     {row2(0, "80 A0 FD 9B 41 9B 0A 81 9B ", "    A    ", "   \x9B\x41  \x81\x9B")}},
+    // EUC: 80-9F other than SS2 before a kana open nothing, nor does A0 or FF; 9B is no trail.
+    {"EucC1BytesAreSpaces", 2, KanjiCode::EUC, "\x9B\xA1\xA1\x8E\x9B\x8E\xB1\xB0\x9B\xA0\xFF",
+     {row2(0, "9B A1 A1 8E 9B 8E B1 B0 9B A0 FF ", "           ",
+           " \xA1\xA1  \x8E\xB1     ")}},
     // With EUC: A0 is no kana, A1 A2 is a pair, DF before A is rejected, a final lead is alone.
     {"EucPairsAndLoneLeads", 2, KanjiCode::EUC, "\xA0\xA1\xA2\xDF" "A\xA1",
      {row2(0, "A0 A1 A2 DF 41 A1 ", "    A", " \xA1\xA2 A ")}},
+    // SS3 opens no character the printer has: a space, and the two bytes after it show as the
+    // pair they make.
     {"EucSingleShiftThreeStandsAlone", 2, KanjiCode::EUC, "\x8F\xA1\xA2",
      {row2(0, "8F A1 A2 ", "", " \xA1\xA2")}},
     // The trail byte is the look-ahead: the pair ends row 1, and row 2 shows a space for it.

@@ -202,8 +202,8 @@ TEST(PaginateDump, StartsEveryInputWithoutACarriedTrail) {
   DumpPages before(2, KanjiCode::SJIS);
   before.dump("0123456789ABCDE\x82", input);
   DumpPages d(2, KanjiCode::SJIS);
-  d.dump("\xA0\x42", input);
-  const std::string row = " 000000  " + pad("A0 42 ", 48) + " " + pad(" B", 16) + "  \xA0\x42";
+  d.dump("\xA1\x42", input);
+  const std::string row = " 000000  " + pad("A1 42 ", 48) + " " + pad(" B", 16) + "  \xA1\x42";
   EXPECT_NE(d.printer.output().find(position(1448, 600) + row + "\x1B"), std::string::npos);
 }
 

@@ -69,11 +69,17 @@ std::vector<std::string> reference_kanji_columns(std::string_view data, KanjiCod
   while (p < data.size()) {
     const auto c = static_cast<unsigned char>(data[p]);
     const bool lead = sjis ? (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)
-                           : c == 0x8E || (c >= 0x90 && c <= 0x9F) || (c >= 0xA1 && c <= 0xFE);
+                           : c == 0x8E || (c >= 0xA1 && c <= 0xFE);
     bool trail = false;
     if (p + 1 < data.size()) {
       const auto t = static_cast<unsigned char>(data[p + 1]);
-      trail = sjis ? t >= 0x40 && t <= 0xFC && t != 0x7F : t >= 0xA0 && t <= 0xFE;
+      if (sjis) {
+        trail = t >= 0x40 && t <= 0xFC && t != 0x7F;
+      } else if (c == 0x8E) {
+        trail = t >= 0xA1 && t <= 0xDF;
+      } else {
+        trail = t >= 0xA1 && t <= 0xFE;
+      }
     }
     std::string& row = rows[p / 16];
     if (lead && trail) {
@@ -82,7 +88,7 @@ std::vector<std::string> reference_kanji_columns(std::string_view data, KanjiCod
       if (p % 16 == 15) rows[p / 16 + 1] += ' ';
       p += 2;
     } else {
-      const bool shown = printable(c) || (sjis && c >= 0xA0 && c <= 0xDF);
+      const bool shown = printable(c) || (sjis && c >= 0xA1 && c <= 0xDF);
       row += shown ? static_cast<char>(c) : ' ';
       ++p;
     }

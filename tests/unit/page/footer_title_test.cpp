@@ -30,7 +30,6 @@ TEST(FooterTitle, PrinterFormOfEachCode) {
       {"ascii", KanjiCode::SJIS, "notes.txt", "notes.txt", 9},
       {"sjis kanji and kana", KanjiCode::SJIS, "\x93\xfa\xb1.txt", "\x93\xfa\xb1.txt", 7},
       {"euc kanji and kana", KanjiCode::EUC, "\xc6\xfc\x8e\xb1", "\xc6\xfc\x8e\xb1", 3},
-      {"euc narrow pair of a0", KanjiCode::EUC, "\x8e\xa0", "\x8e\xa0", 1},
       {"jis high byte outside a run", KanjiCode::JIS, "\xb1x", "\xb1x", 2},
 
       // Every control byte is shown in caret notation, two columns.
@@ -52,6 +51,19 @@ TEST(FooterTitle, PrinterFormOfEachCode) {
       {"euc narrow lead before space", KanjiCode::EUC, "\x8e ", "\xa2\xae ", 3},
       {"euc lead at the end", KanjiCode::EUC, "x\xc6", "x\xa2\xae", 3},
       {"euc narrow lead at the end", KanjiCode::EUC, "\x8e", "\xa2\xae", 2},
+
+      // An 8-bit byte that is no character of the code (a printer obeys 80-9F as controls) is a
+      // geta mark; outside a JIS kanji run the mark invokes the kanji set for itself alone.
+      {"sjis c1 csi and bytes of no character", KanjiCode::SJIS, "\x9b" "2J\x80\xa0\xfd",
+       "\x81\xac" "2J\x81\xac\x81\xac\x81\xac", 10},
+      {"euc c1 bytes", KanjiCode::EUC, "\x9b\xa1\x85", "\xa2\xae\xa2\xae\xa2\xae", 6},
+      {"euc ss2 before a0", KanjiCode::EUC, "\x8e\xa0", "\xa2\xae\xa2\xae", 4},
+      {"euc ss3 character", KanjiCode::EUC, "\x8f\xb0\xa1x", "\xa2\xaex", 3},
+      {"jis c1 outside a run", KanjiCode::JIS, "a\x9b\x9c", "a\x1bn\x22\x2e\x0f\x1bn\x22\x2e\x0f",
+       5},
+      {"jis c1 before a run", KanjiCode::JIS, "\x90\x1b$B\x30\x21",
+       "\x1bn\x22\x2e\x0f\x1bn\x30\x21\x0f", 4},
+      {"jis c1 inside a run", KanjiCode::JIS, "\x1b$B\x9b\x1b(B", "\x1bn\x22\x2e\x0f", 2},
 
       // JIS escapes become the printer's shift codes; a run left open is closed.
       {"jis run closed", KanjiCode::JIS, "\x1b$B\x30\x21\x1b(Bx", "\x1bn\x30\x21\x0fx", 3},
@@ -119,6 +131,8 @@ TEST(FooterTitle, CutAfterWholeCharactersToFitTheRoom) {
        4},
       {"caret kept whole", KanjiCode::SJIS, "a\001bcdef", 5, "a...", 4},
       {"geta kept whole", KanjiCode::SJIS, "ab\x81 cdef", 7, "ab\x81\xac...", 7},
+      {"jis geta outside a run kept whole", KanjiCode::JIS, "a\x9b" "bcdef", 6,
+       "a\x1bn\x22\x2e\x0f...", 6},
       // A JIS run cut inside is closed before the dots.
       {"jis run cut inside", KanjiCode::JIS, "\x1b$B\x30\x21\x30\x22\x30\x23", 5,
        "\x1bn\x30\x21\x0f...", 5},
