@@ -109,12 +109,12 @@ BENCHMARK_CAPTURE(line_reader, sjis, sjis_input(), {});
 void dump_rows(benchmark::State& state, const std::string& input,
                std::initializer_list<std::string_view> options) {
   NullJob null(options);
-  const int32_t columns = null.plan().pages.layout.columns;
-  const std::string_view address = columns == 3 ? "0000  " : " 000000  ";
+  const int32_t pages_per_sheet = null.plan().pages.layout.pages_per_sheet;
+  const std::string_view address = pages_per_sheet == 3 ? "0000  " : " 000000  ";
   page::LineBuffer line;
   for (auto _ : state) {
     null.start(input);
-    dump::RowFormatter rows(columns, null.plan().code);
+    dump::RowFormatter rows(pages_per_sheet == 2, null.plan().code);
     bool more = true;
     while (more) {
       line.assign(address);

@@ -62,9 +62,9 @@ int hex_digit(unsigned char c) {
   return -1;
 }
 
-std::string address_field(int columns, std::uint32_t address) {
+std::string address_field(int pages_per_sheet, std::uint32_t address) {
   char text[16];
-  std::snprintf(text, sizeof text, columns == 3 ? "%04X  " : " %06X  ",
+  std::snprintf(text, sizeof text, pages_per_sheet == 3 ? "%04X  " : " %06X  ",
                 static_cast<unsigned>(address));
   return text;
 }
@@ -145,21 +145,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   job::JobSettings settings;
   settings.dump_mode = true;
-  settings.columns = (setting & 1) != 0 ? 3 : 2;
+  settings.pages_per_sheet = (setting & 1) != 0 ? 3 : 2;
   settings.kanji_code = static_cast<encoding::KanjiCode>((setting >> 1) % 4);
   job::normalise_settings(settings);
-  const int columns = settings.columns;
+  const int pages_per_sheet = settings.pages_per_sheet;
   const encoding::KanjiCode code = settings.kanji_code;
-  dump::RowFormatter formatter(columns, code);
-  const bool utf8_column = columns == 2 && code == encoding::KanjiCode::UTF8;
+  dump::RowFormatter formatter(pages_per_sheet == 2, code);
+  const bool utf8_column = pages_per_sheet == 2 && code == encoding::KanjiCode::UTF8;
   const std::vector<std::string> utf8_columns =
       utf8_column ? reference::utf8_kanji_columns(input) : std::vector<std::string>{};
   input::InputStream stream;
   stream.attach_memory(input, true, input::InputStream::Mode::RAW);
   page::LineBuffer buffer;
 
-  const std::size_t address_length = columns == 3 ? 6 : 9;
-  const std::uint32_t wrap = columns == 3 ? 1u << 16 : 1u << 24;
+  const std::size_t address_length = pages_per_sheet == 3 ? 6 : 9;
+  const std::uint32_t wrap = pages_per_sheet == 3 ? 1u << 16 : 1u << 24;
   std::string read_back;
   std::uint32_t address = 0;
   bool more = true;
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (std::size_t row_number = 0; more; ++row_number) {
     const std::string where = "row " + std::to_string(row_number);
     FUZZ_CHECK(row_number <= size / kRowBytes, where + ": more rows than the input holds");
-    const std::string field = address_field(columns, address);
+    const std::string field = address_field(pages_per_sheet, address);
     buffer.assign(field);
     address = (address + kRowBytes) % wrap;
     more = formatter.format_dump_line(stream, buffer);
@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view line = buffer.view();
     FUZZ_CHECK(line.substr(0, address_length) == field, where + ": " + fuzz::escaped(line));
     const std::size_t fixed = address_length + 3 * kRowBytes + 1 + kRowBytes;
-    if (columns == 3) {
+    if (pages_per_sheet == 3) {
       FUZZ_CHECK(line.size() == fixed, where + ": " + fuzz::escaped(line));
     } else {
       FUZZ_CHECK(line.size() >= fixed + 2 && line.size() <= 101,
@@ -216,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
 
     // The kanji column. A pair across the row's end carries into the next row's check.
-    if (columns == 2) {
+    if (pages_per_sheet == 2) {
       FUZZ_CHECK(line.substr(fixed, 2) == "  ", where + ": separator before the kanji column");
       if (utf8_column) {
         FUZZ_CHECK(line.substr(fixed + 2) == utf8_columns[row_number],

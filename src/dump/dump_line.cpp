@@ -245,7 +245,7 @@ bool RowFormatter::format_dump_line(input::InputStream& input, page::LineBuffer&
   unsigned char row[kRowBytes + kMaxLookAhead] = {};
   const bool utf8 = code_ == encoding::KanjiCode::UTF8;
   // Only the kanji column looks past the row; one byte tells whether more input follows.
-  const int look_ahead = columns_ == 2 && utf8 ? kMaxLookAhead : 1;
+  const int look_ahead = kanji_column_ && utf8 ? kMaxLookAhead : 1;
   int available;
   const int n = read_row(input, row, look_ahead, available);
   const bool more = available > n;
@@ -273,7 +273,7 @@ bool RowFormatter::format_dump_line(input::InputStream& input, page::LineBuffer&
     out += kRowBytes - n;
   }
 
-  if (columns_ == 2) {
+  if (kanji_column_) {
     *out++ = ' ';
     *out++ = ' ';
     out = utf8 ? utf8_column(row, ascii, n, available, out)

@@ -12,8 +12,10 @@ namespace dump {
 
 class RowFormatter {
  public:
-  // `columns` is 2 (with a kanji column in `code`: SJIS, EUC or UTF8) or 3 (no kanji column).
-  RowFormatter(int32_t columns, encoding::KanjiCode code) : columns_(columns), code_(code) {}
+  // With a kanji column (the two-page layout) the rows show characters of `code`: SJIS, EUC or
+  // UTF8.
+  RowFormatter(bool kanji_column, encoding::KanjiCode code)
+      : kanji_column_(kanji_column), code_(code) {}
 
   // Appends one row to the address field already in `line`, reading up to 16 bytes and the
   // look-ahead a character cut by the row's end needs (one byte, three in UTF-8; pushed back).
@@ -25,7 +27,7 @@ class RowFormatter {
   unsigned char* utf8_column(const unsigned char* row, const unsigned char* ascii, int n,
                              int available, unsigned char* out);
 
-  int32_t columns_;
+  bool kanji_column_;
   encoding::KanjiCode code_;
   int carried_ = 0;  // bytes of this row's start that the previous row's last character took
 };

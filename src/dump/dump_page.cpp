@@ -24,14 +24,14 @@ constexpr DumpLayout kLayout3 = {1u << 16, 2, {5, 54, 0}, 1};
 constexpr DumpLayout kLayout2 = {1u << 24, 3, {8, 57, 75}, 14};
 
 const DumpLayout& layout_of(const page::PageWriter& pages) {
-  return pages.columns() == 3 ? kLayout3 : kLayout2;
+  return pages.pages_per_sheet() == 3 ? kLayout3 : kLayout2;
 }
 
 // Replaces `line` with the row's address field: "%04X  " or " %06X  ".
-void write_address(page::LineBuffer& line, int32_t columns, uint32_t address) {
+void write_address(page::LineBuffer& line, int32_t pages_per_sheet, uint32_t address) {
   constexpr char digits[] = "0123456789ABCDEF";
   unsigned char* p = line.bytes;
-  if (columns == 2) {
+  if (pages_per_sheet == 2) {
     *p++ = ' ';
     for (int shift = 20; shift >= 0; shift -= 4) *p++ = digits[(address >> shift) & 15];
   } else {
@@ -54,7 +54,7 @@ void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t p
 
   char header[128];
   int length;
-  if (pages.columns() == 3) {
+  if (pages.pages_per_sheet() == 3) {
     length = std::snprintf(header, sizeof header, "ADDR  %s  %s", kHexLabels, kAsciiLabel);
   } else {
     const char* kanji_label = code == encoding::KanjiCode::SJIS   ? "[  Kanji(SJIS)  ]"
@@ -80,8 +80,8 @@ void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t p
 
 void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding::KanjiCode code) {
   const DumpLayout& layout = layout_of(pages);
-  const int32_t columns = pages.columns();
-  RowFormatter rows(columns, code);
+  const int32_t pages_per_sheet = pages.pages_per_sheet();
+  RowFormatter rows(pages_per_sheet == 2, code);
   page::LineBuffer line;
   uint32_t dump_address = 0;
   int32_t page = 1;
@@ -91,7 +91,7 @@ void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding:
   // the last row filled it.
   while (more) {
     if (dump_address >= layout.address_wrap) dump_address -= layout.address_wrap;
-    write_address(line, columns, dump_address);
+    write_address(line, pages_per_sheet, dump_address);
     dump_address += 16;
     more = rows.format_dump_line(input, line);
     if (pages.page_in_range(page)) {

@@ -79,7 +79,7 @@ void Messages::write_usage(const JobSettings& settings, std::string_view usage_l
       "         -3        Use LIPS3 mode                      (LIPS2)\n"
       "         -h        This display\n",
       static_cast<int>(usage_line.size()), usage_line.data(), settings.tab_width,
-      settings.start_page, settings.end_page, settings.copies, "stdin");
+      settings.first_sheet, settings.last_sheet, settings.copies, "stdin");
   err_.write(buffer);
 }
 

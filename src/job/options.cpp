@@ -47,25 +47,25 @@ constexpr Option kOptions[] = {
     {'a',  // A4: -a0 portrait with one page a sheet, -a1 to -a3 landscape
      [](JobSettings& s, std::string_view rest) {
        s.paper = page::Paper::A4;
-       if (!number_in(rest, s.columns, 0, 3)) return false;
-       s.landscape = s.columns != 0;
-       if (s.columns == 0) s.columns = 1;
+       if (!number_in(rest, s.pages_per_sheet, 0, 3)) return false;
+       s.landscape = s.pages_per_sheet != 0;
+       if (s.pages_per_sheet == 0) s.pages_per_sheet = 1;
        return true;
      }},
     {'b',
      [](JobSettings& s, std::string_view rest) {
        s.paper = page::Paper::B4;
-       return number_in(rest, s.columns, 1, 3);
+       return number_in(rest, s.pages_per_sheet, 1, 3);
      }},
     {'c', [](JobSettings& s, std::string_view rest) { return number_in(rest, s.copies, 1, 255); }},
     {'d',
      [](JobSettings& s, std::string_view rest) {
        s.dump_mode = true;
-       return number_in(rest, s.columns, 2, 3);
+       return number_in(rest, s.pages_per_sheet, 2, 3);
      }},
     {'e',
      [](JobSettings& s, std::string_view rest) {
-       return number_in(rest, s.end_page, INT32_MIN, 30000);
+       return number_in(rest, s.last_sheet, INT32_MIN, 30000);
      }},
     {'f',
      [](JobSettings& s, std::string_view rest) {
@@ -99,7 +99,7 @@ constexpr Option kOptions[] = {
      }},
     {'s',
      [](JobSettings& s, std::string_view rest) {
-       return number_in(rest, s.start_page, 1, INT32_MAX);
+       return number_in(rest, s.first_sheet, 1, INT32_MAX);
      }},
     {'3',
      [](JobSettings& s, std::string_view) {

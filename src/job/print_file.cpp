@@ -29,13 +29,13 @@ encoding::KanjiCode read_code(encoding::KanjiCode code) {
 
 JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
   JobPlan plan;
-  const page::Layout layout{settings.paper, settings.landscape, settings.columns};
+  const page::Layout layout{settings.paper, settings.landscape, settings.pages_per_sheet};
   plan.printer = {printer_code(settings.kanji_code), settings.lips3, settings.font_size,
                   page::paper_format(layout), settings.copies};
   plan.pages.layout = layout;
   plan.pages.font = settings.font_size;
-  plan.pages.start_page = settings.start_page;
-  plan.pages.end_page = settings.end_page;
+  plan.pages.first_sheet = settings.first_sheet;
+  plan.pages.last_sheet = settings.last_sheet;
   plan.pages.date_stamp = date_stamp;
   plan.pages.title = settings.title;
   plan.pages.code = read_code(settings.kanji_code);  // the code the printer reads

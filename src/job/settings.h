@@ -14,13 +14,13 @@ namespace job {
 struct JobSettings {
   page::Paper paper = page::Paper::A4;
   bool landscape = true;            // only consulted for A4
-  int32_t columns = 2;              // logical pages per sheet, 1 to 3
+  int32_t pages_per_sheet = 2;      // logical pages a sheet, 1 to 3
   encoding::KanjiCode kanji_code = encoding::KanjiCode::SJIS;
   bool detect_code = false;         // each input's code is found from its start, not kanji_code
   lips::FontSize font_size = lips::FontSize::MEDIUM;
   int32_t tab_width = 4;            // half-width columns between tab stops
-  int32_t start_page = 1;           // first sheet printed, counted from 1
-  int32_t end_page = 30000;         // last sheet printed
+  int32_t first_sheet = 1;           // first sheet printed, counted from 1
+  int32_t last_sheet = 30000;         // last sheet printed
   int32_t copies = 1;
   bool line_numbers = false;
   bool lips3 = false;

@@ -43,9 +43,9 @@ constexpr LineGrid kGrids[][3] = {
 constexpr int32_t kCharPitch[] = {127, 169, 85};
 
 LayoutIndex layout_index(const Layout& layout) {
-  if (layout.paper == Paper::B4) return static_cast<LayoutIndex>(B4_1 + layout.columns - 1);
-  if (layout.columns == 1) return layout.landscape ? A4_LANDSCAPE_1 : A4_PORTRAIT;
-  return layout.columns == 2 ? A4_2 : A4_3;
+  if (layout.paper == Paper::B4) return static_cast<LayoutIndex>(B4_1 + layout.pages_per_sheet - 1);
+  if (layout.pages_per_sheet == 1) return layout.landscape ? A4_LANDSCAPE_1 : A4_PORTRAIT;
+  return layout.pages_per_sheet == 2 ? A4_2 : A4_3;
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ LayoutIndex layout_index(const Layout& layout) {
 lips::PaperFormat paper_format(const Layout& layout) {
   if (layout.paper == Paper::B4) return lips::PaperFormat::B4_LANDSCAPE;
   // Only the one-page A4 layout can stand upright.
-  return layout.landscape || layout.columns > 1 ? lips::PaperFormat::A4_LANDSCAPE
+  return layout.landscape || layout.pages_per_sheet > 1 ? lips::PaperFormat::A4_LANDSCAPE
                                                 : lips::PaperFormat::A4_PORTRAIT;
 }
 
@@ -67,7 +67,7 @@ PageGeometry page_geometry(const Layout& layout, lips::FontSize font) {
   geometry.char_pitch = kCharPitch[size];
   geometry.line_pitch = grid.line_pitch;
   geometry.top_margin = frame.top_margin;
-  for (int column = 0; column < layout.columns; ++column) {
+  for (int column = 0; column < layout.pages_per_sheet; ++column) {
     geometry.column_origin[column] = frame.column_origin[column];
   }
   geometry.frame_width = frame.frame_width;

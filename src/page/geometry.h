@@ -13,7 +13,7 @@ enum class Paper : int { B4 = 0, A4 = 1 };
 struct Layout {
   Paper paper = Paper::A4;
   bool landscape = true;  // only consulted for A4
-  int32_t columns = 2;    // logical pages a sheet, 1 to 3
+  int32_t pages_per_sheet = 2;  // logical pages a sheet, 1 to 3
 };
 
 // Every length in 0.01 mm.

@@ -43,13 +43,13 @@ PageWriter::PageWriter(lips::PrinterStream& out, const PageSetup& setup)
       title_(setup.title, setup.code) {}
 
 bool PageWriter::page_in_range(int32_t page) const {
-  const int32_t columns = setup_.layout.columns;
-  const int64_t sheet = (int64_t{page} + columns - 1) / columns;
-  return sheet >= setup_.start_page && sheet <= setup_.end_page;
+  const int32_t pages_per_sheet = setup_.layout.pages_per_sheet;
+  const int64_t sheet = (int64_t{page} + pages_per_sheet - 1) / pages_per_sheet;
+  return sheet >= setup_.first_sheet && sheet <= setup_.last_sheet;
 }
 
 int32_t PageWriter::frame_left(int32_t page) const {
-  return geometry_.column_origin[(page - 1) % setup_.layout.columns];
+  return geometry_.column_origin[(page - 1) % setup_.layout.pages_per_sheet];
 }
 
 void PageWriter::place_line(const LineBuffer& line, int32_t line_index, int32_t page) {
@@ -120,11 +120,11 @@ void PageWriter::finish_sheet() {
 void PageWriter::finish_page(int32_t page) {
   if (!page_in_range(page)) return;
   draw_footer(page);
-  if (page % setup_.layout.columns == 0) finish_sheet();
+  if (page % setup_.layout.pages_per_sheet == 0) finish_sheet();
 }
 
 void PageWriter::finish_last_page(int32_t page, bool has_lines) {
-  const int32_t columns = setup_.layout.columns;
+  const int32_t pages_per_sheet = setup_.layout.pages_per_sheet;
   if (has_lines) {
     // A partly filled last page ends its sheet, whatever column it stands in.
     if (page_in_range(page)) {
@@ -134,7 +134,7 @@ void PageWriter::finish_last_page(int32_t page, bool has_lines) {
     return;
   }
   // An empty current page: finish the sheet only when earlier pages of it are still open.
-  if (columns == 1 || page % columns == 1) return;
+  if (pages_per_sheet == 1 || page % pages_per_sheet == 1) return;
   if (page_in_range(page)) finish_sheet();
 }
 

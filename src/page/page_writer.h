@@ -20,8 +20,8 @@ inline constexpr int32_t kTextIndent = 150;
 struct PageSetup {
   Layout layout;
   lips::FontSize font = lips::FontSize::MEDIUM;
-  int32_t start_page = 1;       // first sheet printed, counted from 1
-  int32_t end_page = 30000;     // last sheet printed, not below start_page
+  int32_t first_sheet = 1;       // first sheet printed, counted from 1
+  int32_t last_sheet = 30000;     // last sheet printed, not below first_sheet
   std::string_view date_stamp;  // 24 characters and a line feed
   // The footer's title as the job names it; the writer makes its printer form from the text.
   std::string_view title;
@@ -34,7 +34,7 @@ class PageWriter {
   PageWriter(lips::PrinterStream& out, const PageSetup& setup);
 
   const PageGeometry& geometry() const { return geometry_; }
-  int32_t columns() const { return setup_.layout.columns; }
+  int32_t pages_per_sheet() const { return setup_.layout.pages_per_sheet; }
 
   // Whether logical page `page` (from 1) lies on a sheet of the page range.
   bool page_in_range(int32_t page) const;

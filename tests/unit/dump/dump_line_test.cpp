@@ -27,9 +27,9 @@ std::string pad(std::string text, std::size_t width) {
 }
 
 // Layout 2 is the two-page dump with a kanji column, layout 3 the three-page dump without one.
-std::string address_field(int columns, unsigned address) {
+std::string address_field(int pages_per_sheet, unsigned address) {
   char text[16];
-  std::snprintf(text, sizeof text, columns == 3 ? "%04X  " : " %06X  ", address);
+  std::snprintf(text, sizeof text, pages_per_sheet == 3 ? "%04X  " : " %06X  ", address);
   return text;
 }
 
@@ -45,13 +45,13 @@ std::string row2(unsigned address, const std::string& hex, const std::string& as
 // One formatter reading `data` from memory, as a disk file or as a pipe.
 struct RowReader {
   RowReader(int layout, KanjiCode code, std::string data, bool regular = true)
-      : columns(layout), formatter(layout, code), input(std::move(data)) {
+      : pages_per_sheet(layout), formatter(layout == 2, code), input(std::move(data)) {
     stream.attach_memory(input, regular, input::InputStream::Mode::RAW);
   }
 
   // Formats the row at `address`; `more` receives the formatter's result.
   std::string next(unsigned address, bool& more) {
-    line.assign(address_field(columns, address));
+    line.assign(address_field(pages_per_sheet, address));
     more = formatter.format_dump_line(stream, line);
     return std::string(line.view());
   }
@@ -62,7 +62,7 @@ struct RowReader {
     stream.attach_memory(input, true, input::InputStream::Mode::RAW);
   }
 
-  int columns;
+  int pages_per_sheet;
   dump::RowFormatter formatter;
   std::string input;
   input::InputStream stream;
@@ -71,7 +71,7 @@ struct RowReader {
 
 struct Case {
   const char* name;
-  int columns;
+  int pages_per_sheet;
   KanjiCode code;
   std::string input;
   std::vector<std::string> rows;  // every row of the input, address field included
@@ -198,7 +198,7 @@ class FormatDumpLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FormatDumpLine, RowsOfTheWholeInput) {
   const Case& c = GetParam();
-  RowReader reader(c.columns, c.code, c.input);
+  RowReader reader(c.pages_per_sheet, c.code, c.input);
   for (std::size_t r = 0; r < c.rows.size(); ++r) {
     SCOPED_TRACE("row " + std::to_string(r + 1));
     bool more = false;
@@ -206,7 +206,7 @@ TEST_P(FormatDumpLine, RowsOfTheWholeInput) {
     ASSERT_EQ(more, r + 1 < c.rows.size());
   }
   // Nothing is carried past the end of the input: a further input's first byte shows.
-  if (c.columns == 2) {
+  if (c.pages_per_sheet == 2) {
     reader.then_read("AB");
     bool more = true;
     EXPECT_BYTES_EQ(row2(0, "41 42 ", "AB", "AB"), reader.next(0, more));

@@ -48,12 +48,12 @@ std::string segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 // The pages of a dump in the dump configuration of its layout (A4 landscape, medium font).
-page::PageSetup dump_setup(int columns, int32_t start_page = 1, int32_t end_page = 30000,
+page::PageSetup dump_setup(int pages_per_sheet, int32_t first_sheet = 1, int32_t last_sheet = 30000,
                            std::string_view date = kDate, std::string_view title = "stdin") {
   page::PageSetup setup;
-  setup.layout = {page::Paper::A4, true, columns};
-  setup.start_page = start_page;
-  setup.end_page = end_page;
+  setup.layout = {page::Paper::A4, true, pages_per_sheet};
+  setup.first_sheet = first_sheet;
+  setup.last_sheet = last_sheet;
   setup.date_stamp = date;
   setup.title = title;
   return setup;
@@ -61,10 +61,10 @@ page::PageSetup dump_setup(int columns, int32_t start_page = 1, int32_t end_page
 
 // The code a dump's kanji column reads when `asked` is asked for: normalising the settings
 // turns JIS into EUC in the two-page layout.
-KanjiCode dump_code(int columns, KanjiCode asked) {
+KanjiCode dump_code(int pages_per_sheet, KanjiCode asked) {
   job::JobSettings settings;
   settings.dump_mode = true;
-  settings.columns = columns;
+  settings.pages_per_sheet = pages_per_sheet;
   settings.kanji_code = asked;
   job::normalise_settings(settings);
   return settings.kanji_code;
@@ -72,9 +72,9 @@ KanjiCode dump_code(int columns, KanjiCode asked) {
 
 // A dump's page writer on a printer stream in memory, the set-up sequence left out.
 struct DumpPages {
-  DumpPages(int columns, KanjiCode asked, int32_t start_page = 1, int32_t end_page = 30000)
-      : code(dump_code(columns, asked)),
-        pages(printer.out, dump_setup(columns, start_page, end_page)) {}
+  DumpPages(int pages_per_sheet, KanjiCode asked, int32_t first_sheet = 1, int32_t last_sheet = 30000)
+      : code(dump_code(pages_per_sheet, asked)),
+        pages(printer.out, dump_setup(pages_per_sheet, first_sheet, last_sheet)) {}
 
   // Dumps `data`, read as a disk file through `input`.
   void dump(std::string_view data, input::InputStream& input) {
@@ -93,7 +93,7 @@ struct DumpPages {
 
 struct HeaderCase {
   const char* name;
-  int columns;
+  int pages_per_sheet;
   KanjiCode code;  // as asked for; normalising the settings turns JIS into EUC in layout 2
   int32_t page;
   const char* text;
@@ -134,8 +134,8 @@ class DrawDumpHeader : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(DrawDumpHeader, TextAndRulesAtTheirCoordinates) {
   const HeaderCase& c = GetParam();
-  ASSERT_EQ(std::string(c.text).size(), c.columns == 3 ? 71u : 93u);
-  DumpPages d(c.columns, c.code);
+  ASSERT_EQ(std::string(c.text).size(), c.pages_per_sheet == 3 ? 71u : 93u);
+  DumpPages d(c.pages_per_sheet, c.code);
   page::LineBuffer line;
   dump::draw_dump_header(d.pages, line, c.page, d.code);
   EXPECT_BYTES_EQ(expected_header(c), d.printer.output());
@@ -178,7 +178,7 @@ TEST(PaginateDump, OutputOrderOfAPage) {
 // The first and last rows of a page are on lines 2 and 65, in the page's sheet column.
 TEST(PaginateDump, FirstAndLastRowsOfAPage) {
   struct RowCase {
-    int columns;
+    int pages_per_sheet;
     std::size_t size;
     std::string first, last;  // position and address field of the last page's rows
   };
@@ -187,8 +187,8 @@ TEST(PaginateDump, FirstAndLastRowsOfAPage) {
       {2, 2048, position(1448, 14560) + " 000400  41", position(18710, 14560) + " 0007F0  41"},
   };
   for (const RowCase& c : cases) {
-    SCOPED_TRACE("layout " + std::to_string(c.columns));
-    DumpPages d(c.columns, KanjiCode::SJIS);
+    SCOPED_TRACE("layout " + std::to_string(c.pages_per_sheet));
+    DumpPages d(c.pages_per_sheet, KanjiCode::SJIS);
     d.dump(std::string(c.size, 'A'));
     EXPECT_NE(d.printer.output().find(c.first), std::string::npos);
     EXPECT_NE(d.printer.output().find(c.last), std::string::npos);
@@ -229,9 +229,9 @@ Step sheet() {
 
 struct PaginationCase {
   const char* name;
-  int columns;
+  int pages_per_sheet;
   std::size_t size;  // bytes of input
-  int32_t start_page, end_page;
+  int32_t first_sheet, last_sheet;
   std::vector<Step> script;
   // In a run, the dump is the second job after one of this many full pages, every sheet
   // printed; 0: the dump is the run's only job.
@@ -290,26 +290,26 @@ const PaginationCase kPaginationCases[] = {
 };
 // clang-format on
 
-std::string row_of_a(int columns, uint32_t address, int bytes) {
+std::string row_of_a(int pages_per_sheet, uint32_t address, int bytes) {
   char field[16];
-  std::snprintf(field, sizeof field, columns == 3 ? "%04X  " : " %06X  ", address);
+  std::snprintf(field, sizeof field, pages_per_sheet == 3 ? "%04X  " : " %06X  ", address);
   std::string hex;
   for (int k = 0; k < bytes; ++k) hex += "41 ";
   const std::string text(static_cast<std::size_t>(bytes), 'A');
   std::string row = field + pad(hex, 48) + " " + pad(text, 16);
-  if (columns == 2) row += "  " + text;
+  if (pages_per_sheet == 2) row += "  " + text;
   return row;
 }
 
 // Writes a script through `pages` with the dump header and rows of 'A' bytes.
-void write_script(page::PageWriter& pages, int columns, const std::vector<Step>& script) {
+void write_script(page::PageWriter& pages, int pages_per_sheet, const std::vector<Step>& script) {
   page::LineBuffer line;
   for (const Step& step : script) {
     switch (step.kind) {
       case Step::PAGE:
         for (int r = 0; r < step.rows; ++r) {
           const int bytes = r + 1 == step.rows ? step.last_row_bytes : 16;
-          line.assign(row_of_a(columns, step.address + 16u * r, bytes));
+          line.assign(row_of_a(pages_per_sheet, step.address + 16u * r, bytes));
           pages.place_line(line, 2 + r, step.page);
           if (r == 0) dump::draw_dump_header(pages, line, step.page, KanjiCode::SJIS);
         }
@@ -326,33 +326,33 @@ void write_script(page::PageWriter& pages, int columns, const std::vector<Step>&
 
 std::string expected_dump(const PaginationCase& c) {
   support::MemoryPrinter printer;
-  page::PageWriter pages(printer.out, dump_setup(c.columns, c.start_page, c.end_page));
-  write_script(pages, c.columns, c.script);
+  page::PageWriter pages(printer.out, dump_setup(c.pages_per_sheet, c.first_sheet, c.last_sheet));
+  write_script(pages, c.pages_per_sheet, c.script);
   return printer.output();
 }
 
 // The script of a dump of `count` full pages from page 1.
-std::vector<Step> full_pages(int columns, int32_t count) {
+std::vector<Step> full_pages(int pages_per_sheet, int32_t count) {
   std::vector<Step> script;
   for (int32_t p = 1; p <= count; ++p) {
     script.push_back(page_of(p, 0x400u * static_cast<uint32_t>(p - 1), 64));
     script.push_back(footer(p));
-    if (p % columns == 0) script.push_back(sheet());
+    if (p % pages_per_sheet == 0) script.push_back(sheet());
   }
-  if (count % columns != 0) script.push_back(sheet());
+  if (count % pages_per_sheet != 0) script.push_back(sheet());
   return script;
 }
 
 // What a dump job of a run writes (set-up, pages, end of job) for a file named `name`.
-std::string expected_job(int columns, int32_t start_page, int32_t end_page, std::string_view name,
+std::string expected_job(int pages_per_sheet, int32_t first_sheet, int32_t last_sheet, std::string_view name,
                          const std::vector<Step>& script) {
   constexpr char kRunDate[] = "Thu Jan  1 00:00:00 1970\n";  // SOURCE_DATE_EPOCH=0
   support::MemoryPrinter printer;
   lips::setup_printer(
       {lips::PrinterCode::SJIS, false, lips::FontSize::MEDIUM, lips::PaperFormat::A4_LANDSCAPE, 1},
       printer.out);
-  page::PageWriter pages(printer.out, dump_setup(columns, start_page, end_page, kRunDate, name));
-  write_script(pages, columns, script);
+  page::PageWriter pages(printer.out, dump_setup(pages_per_sheet, first_sheet, last_sheet, kRunDate, name));
+  write_script(pages, pages_per_sheet, script);
   printer.out.end_job();
   return printer.output();
 }
@@ -361,7 +361,7 @@ class PaginateWholeDump : public ::testing::TestWithParam<PaginationCase> {};
 
 TEST_P(PaginateWholeDump, PagesFootersAndSheets) {
   const PaginationCase& c = GetParam();
-  DumpPages d(c.columns, KanjiCode::SJIS, c.start_page, c.end_page);
+  DumpPages d(c.pages_per_sheet, KanjiCode::SJIS, c.first_sheet, c.last_sheet);
   d.dump(std::string(c.size, 'A'));
   EXPECT_BYTES_EQ(expected_dump(c), d.printer.output());
 }
@@ -372,9 +372,9 @@ TEST_P(PaginateWholeDump, AsAJobOfARun) {
   const std::map<std::string, std::string, std::less<>> files = {
       {"first", std::string(0x400u * static_cast<std::size_t>(c.pages_before), 'A')},
       {"dump", std::string(c.size, 'A')}};
-  const std::string layout = "-d" + std::to_string(c.columns);
-  const std::string start = "-s" + std::to_string(c.start_page);
-  const std::string end = "-e" + std::to_string(c.end_page);
+  const std::string layout = "-d" + std::to_string(c.pages_per_sheet);
+  const std::string start = "-s" + std::to_string(c.first_sheet);
+  const std::string end = "-e" + std::to_string(c.last_sheet);
   std::vector<std::string_view> args = {layout};
   if (c.pages_before > 0) args.push_back("first");
   args.insert(args.end(), {start, end, "dump"});
@@ -389,9 +389,9 @@ TEST_P(PaginateWholeDump, AsAJobOfARun) {
 
   std::string expected;
   if (c.pages_before > 0) {
-    expected = expected_job(c.columns, 1, 30000, "first", full_pages(c.columns, c.pages_before));
+    expected = expected_job(c.pages_per_sheet, 1, 30000, "first", full_pages(c.pages_per_sheet, c.pages_before));
   }
-  expected += expected_job(c.columns, c.start_page, c.end_page, "dump", c.script);
+  expected += expected_job(c.pages_per_sheet, c.first_sheet, c.last_sheet, "dump", c.script);
   EXPECT_BYTES_EQ(expected, out);
 }
 

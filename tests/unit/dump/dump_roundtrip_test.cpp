@@ -126,7 +126,7 @@ int hex_digit(char ch) {
 
 struct Layout {
   const char* name;
-  int columns;
+  int pages_per_sheet;
   KanjiCode code;
 };
 
@@ -143,7 +143,7 @@ const std::size_t kSizes[] = {0, 1, 15, 16, 17, 31, 255, 1023, 1024, 1025, 2048,
 // of its hex cells in order.
 std::string read_back(std::string_view stream, const Layout& layout, std::string_view input,
                       const page::PageGeometry& g) {
-  const bool three = layout.columns == 3;
+  const bool three = layout.pages_per_sheet == 3;
   const std::size_t address_width = three ? 6 : 9;
   const uint32_t wrap = three ? 1u << 16 : 1u << 24;
   const std::vector<std::string> kanji = reference_kanji_columns(input, layout.code);
@@ -152,8 +152,8 @@ std::string read_back(std::string_view stream, const Layout& layout, std::string
   for (const Placed& p : placed_texts(stream)) {
     const int32_t line = (p.y - g.top_margin - 500) / g.line_pitch;
     const bool row_line = (p.y - g.top_margin - 500) % g.line_pitch == 0 && line >= 2 && line <= 65;
-    const bool text_x = std::find(g.column_origin, g.column_origin + layout.columns, p.x - 150) !=
-                        g.column_origin + layout.columns;
+    const bool text_x = std::find(g.column_origin, g.column_origin + layout.pages_per_sheet, p.x - 150) !=
+                        g.column_origin + layout.pages_per_sheet;
     if (!row_line || !text_x || p.text.empty()) continue;
     SCOPED_TRACE("row " + std::to_string(row));
     EXPECT_LT(row, kanji.size());
@@ -201,7 +201,7 @@ TEST_P(DumpRoundTrip, EveryInputByteComesBackInOrder) {
       const std::string input = random_input(size, rng);
       support::MemoryPrinter printer;
       page::PageSetup setup;
-      setup.layout = {page::Paper::A4, true, layout.columns};
+      setup.layout = {page::Paper::A4, true, layout.pages_per_sheet};
       setup.date_stamp = "Sat Dec 12 15:28:06 2026\n";
       setup.title = "stdin";
       page::PageWriter pages(printer.out, setup);

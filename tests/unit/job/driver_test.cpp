@@ -155,7 +155,7 @@ TEST(PrintFile, ReadErrorFinishesTheJobAsTheEndOfItsInput) {
   struct Case {
     const char* name;
     bool dump;
-    int32_t columns;
+    int32_t pages_per_sheet;
     std::size_t fail_after;  // bytes read before the error
   };
   const Case cases[] = {
@@ -169,7 +169,7 @@ TEST(PrintFile, ReadErrorFinishesTheJobAsTheEndOfItsInput) {
     SCOPED_TRACE(c.name);
     job::JobSettings settings;
     settings.dump_mode = c.dump;
-    settings.columns = c.columns;
+    settings.pages_per_sheet = c.pages_per_sheet;
     settings.title = "T";
     job::normalise_settings(settings);
     const job::JobPlan plan = job::plan_job(settings, "Thu Jan  1 00:00:00 1970\n");

@@ -48,20 +48,20 @@ Applied apply_all(const std::vector<std::string_view>& args, job::Build build = 
 }
 
 int32_t char_pitch(const JobSettings& s) {
-  return page::page_geometry({s.paper, s.landscape, s.columns}, s.font_size).char_pitch;
+  return page::page_geometry({s.paper, s.landscape, s.pages_per_sheet}, s.font_size).char_pitch;
 }
 
 TEST(Options, Defaults) {
   const JobSettings s;
   EXPECT_EQ(s.paper, PaperSize::A4);
   EXPECT_TRUE(s.landscape);
-  EXPECT_EQ(s.columns, 2);
+  EXPECT_EQ(s.pages_per_sheet, 2);
   EXPECT_EQ(s.kanji_code, KanjiCode::SJIS);
   EXPECT_EQ(s.font_size, FontSize::MEDIUM);
   EXPECT_EQ(char_pitch(s), 127);
   EXPECT_EQ(s.tab_width, 4);
-  EXPECT_EQ(s.start_page, 1);
-  EXPECT_EQ(s.end_page, 30000);
+  EXPECT_EQ(s.first_sheet, 1);
+  EXPECT_EQ(s.last_sheet, 30000);
   EXPECT_EQ(s.copies, 1);
   EXPECT_FALSE(s.line_numbers || s.lips3 || s.dump_mode);
   EXPECT_EQ(s.title, "stdin");
@@ -73,7 +73,7 @@ struct Accepted {
   std::vector<std::string_view> args;
   PaperSize paper;
   bool landscape;
-  int columns;
+  int pages_per_sheet;
 };
 
 TEST(Options, PaperAndColumns) {
@@ -96,7 +96,7 @@ TEST(Options, PaperAndColumns) {
     EXPECT_EQ(r.status, -1) << r.err;
     EXPECT_EQ(r.settings.paper, c.paper);
     EXPECT_EQ(r.settings.landscape, c.landscape);
-    EXPECT_EQ(r.settings.columns, c.columns);
+    EXPECT_EQ(r.settings.pages_per_sheet, c.pages_per_sheet);
   }
 }
 
@@ -104,10 +104,10 @@ TEST(Options, NumbersAndFlags) {
   EXPECT_EQ(apply_all({"-c+3"}).settings.copies, 3);
   EXPECT_EQ(apply_all({"-c255"}).settings.copies, 255);
   EXPECT_EQ(apply_all({"-c3x"}).settings.copies, 3);
-  EXPECT_EQ(apply_all({"-e0"}).settings.end_page, 0);
-  EXPECT_EQ(apply_all({"-e-5"}).settings.end_page, -5);
-  EXPECT_EQ(apply_all({"-e30000"}).settings.end_page, 30000);
-  EXPECT_EQ(apply_all({"-s99999999999"}).settings.start_page, 2147483647);
+  EXPECT_EQ(apply_all({"-e0"}).settings.last_sheet, 0);
+  EXPECT_EQ(apply_all({"-e-5"}).settings.last_sheet, -5);
+  EXPECT_EQ(apply_all({"-e30000"}).settings.last_sheet, 30000);
+  EXPECT_EQ(apply_all({"-s99999999999"}).settings.first_sheet, 2147483647);
   EXPECT_EQ(apply_all({"-i32"}).settings.tab_width, 32);
   EXPECT_EQ(apply_all({"-i1"}).settings.tab_width, 1);
   EXPECT_EQ(apply_all({"-i8", "-i"}).settings.tab_width, 8) << "no digits keep the value";

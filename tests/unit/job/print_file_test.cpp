@@ -25,10 +25,10 @@ TEST(NormaliseSettings, PageRangeIsRepaired) {
   const int32_t cases[][3] = {{5, 3, 5}, {1, 0, 1}, {3, 5, 5}, {2, -7, 2}};
   for (const auto& c : cases) {
     job::JobSettings settings;
-    settings.start_page = c[0];
-    settings.end_page = c[1];
+    settings.first_sheet = c[0];
+    settings.last_sheet = c[1];
     job::normalise_settings(settings);
-    EXPECT_EQ(settings.end_page, c[2]);
+    EXPECT_EQ(settings.last_sheet, c[2]);
   }
 }
 
@@ -36,7 +36,7 @@ TEST(NormaliseSettings, DumpModeForcesItsConfiguration) {
   job::JobSettings settings;
   settings.dump_mode = true;
   settings.paper = page::Paper::B4;
-  settings.columns = 1;
+  settings.pages_per_sheet = 1;
   settings.landscape = false;
   settings.font_size = lips::FontSize::LARGE;
   settings.line_numbers = true;
@@ -44,7 +44,7 @@ TEST(NormaliseSettings, DumpModeForcesItsConfiguration) {
   const std::string bytes = set_up(settings);
   EXPECT_EQ(settings.paper, page::Paper::A4);
   EXPECT_TRUE(settings.landscape);
-  EXPECT_EQ(settings.columns, 2);
+  EXPECT_EQ(settings.pages_per_sheet, 2);
   EXPECT_EQ(settings.font_size, lips::FontSize::MEDIUM);
   EXPECT_FALSE(settings.line_numbers);
   EXPECT_EQ(settings.kanji_code, KanjiCode::EUC) << "the two-page dump reads EUC for JIS";
@@ -54,7 +54,7 @@ TEST(NormaliseSettings, DumpModeForcesItsConfiguration) {
 
   job::JobSettings three;
   three.dump_mode = true;
-  three.columns = 3;
+  three.pages_per_sheet = 3;
   three.kanji_code = KanjiCode::JIS;
   const std::string three_bytes = set_up(three);
   EXPECT_EQ(three.kanji_code, KanjiCode::JIS);
@@ -72,7 +72,7 @@ TEST(PlanJob, EachSettingReachesItsLayer) {
     lips::PrinterCode printer_code;
     page::Paper paper;
     bool landscape;
-    int32_t columns;
+    int32_t pages_per_sheet;
     lips::PaperFormat format;
   };
   const Case cases[] = {
@@ -89,11 +89,11 @@ TEST(PlanJob, EachSettingReachesItsLayer) {
     settings.kanji_code = c.code;
     settings.paper = c.paper;
     settings.landscape = c.landscape;
-    settings.columns = c.columns;
+    settings.pages_per_sheet = c.pages_per_sheet;
     settings.tab_width = 7;
     settings.copies = 3;
-    settings.start_page = 2;
-    settings.end_page = 4;
+    settings.first_sheet = 2;
+    settings.last_sheet = 4;
     settings.title = "T";
     const job::JobPlan plan = job::plan_job(settings, "date\n");
     EXPECT_EQ(plan.printer.code, c.printer_code);
@@ -102,9 +102,9 @@ TEST(PlanJob, EachSettingReachesItsLayer) {
     EXPECT_EQ(plan.reader.code, c.code);
     EXPECT_EQ(plan.reader.tab_width, 7);
     EXPECT_EQ(plan.code, c.code);
-    EXPECT_EQ(plan.pages.layout.columns, c.columns);
-    EXPECT_EQ(plan.pages.start_page, 2);
-    EXPECT_EQ(plan.pages.end_page, 4);
+    EXPECT_EQ(plan.pages.layout.pages_per_sheet, c.pages_per_sheet);
+    EXPECT_EQ(plan.pages.first_sheet, 2);
+    EXPECT_EQ(plan.pages.last_sheet, 4);
     EXPECT_EQ(plan.pages.title, "T");
     EXPECT_EQ(plan.pages.date_stamp, "date\n");
     EXPECT_EQ(plan.input_mode, input::InputStream::Mode::TEXT);

@@ -31,8 +31,8 @@ constexpr Layout kLayouts[] = {
 
 std::string describe(const Layout& layout, FontSize size) {
   return std::string(layout.paper == Paper::A4 ? "A4" : "B4") +
-         (layout.landscape ? " landscape" : " portrait") + " columns " +
-         std::to_string(layout.columns) + " size " + std::to_string(static_cast<int>(size));
+         (layout.landscape ? " landscape" : " portrait") + " pages_per_sheet " +
+         std::to_string(layout.pages_per_sheet) + " size " + std::to_string(static_cast<int>(size));
 }
 
 struct Sheet {
@@ -61,7 +61,7 @@ void expect_frames_on_the_sheet(const Layout& layout) {
     const page::PageGeometry g = page::page_geometry(layout, size);
     EXPECT_GT(g.top_margin, 0);
     EXPECT_LE(g.top_margin + g.frame_height, sheet.height);
-    for (int k = 0; k < layout.columns; ++k) {
+    for (int k = 0; k < layout.pages_per_sheet; ++k) {
       EXPECT_GT(g.column_origin[k], 0) << "column " << k;
       EXPECT_LE(g.column_origin[k] + g.frame_width, sheet.width) << "column " << k;
       if (k > 0) {
@@ -77,9 +77,9 @@ TEST(Geometry, FramesLieOnTheSheetApart) {
 
 // A4 with two or three pages a sheet is landscape whatever the flag says, as its frames are.
 TEST(Geometry, PortraitFlagIsIgnoredWithSeveralColumns) {
-  for (const int32_t columns : {2, 3}) {
-    const Layout layout{Paper::A4, false, columns};
-    EXPECT_EQ(page::paper_format(layout), PaperFormat::A4_LANDSCAPE) << columns;
+  for (const int32_t pages_per_sheet : {2, 3}) {
+    const Layout layout{Paper::A4, false, pages_per_sheet};
+    EXPECT_EQ(page::paper_format(layout), PaperFormat::A4_LANDSCAPE) << pages_per_sheet;
     expect_frames_on_the_sheet(layout);
   }
 }
@@ -227,7 +227,7 @@ TEST(Geometry, SmallerFontsHoldMoreText) {
       EXPECT_EQ(g->top_margin, medium.top_margin);
       EXPECT_EQ(g->frame_width, medium.frame_width);
       EXPECT_EQ(g->frame_height, medium.frame_height);
-      for (int k = 0; k < layout.columns; ++k) {
+      for (int k = 0; k < layout.pages_per_sheet; ++k) {
         EXPECT_EQ(g->column_origin[k], medium.column_origin[k]);
       }
     }

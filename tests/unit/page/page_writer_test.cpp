@@ -50,17 +50,17 @@ struct Pages {
   page::PageWriter writer;
 };
 
-page::PageSetup with_layout(Paper paper, bool landscape, int32_t columns) {
+page::PageSetup with_layout(Paper paper, bool landscape, int32_t pages_per_sheet) {
   page::PageSetup setup = default_setup();
-  setup.layout = {paper, landscape, columns};
+  setup.layout = {paper, landscape, pages_per_sheet};
   return setup;
 }
 
-page::PageSetup with_range(int32_t columns, int32_t start_page, int32_t end_page) {
+page::PageSetup with_range(int32_t pages_per_sheet, int32_t first_sheet, int32_t last_sheet) {
   page::PageSetup setup = default_setup();
-  setup.layout.columns = columns;
-  setup.start_page = start_page;
-  setup.end_page = end_page;
+  setup.layout.pages_per_sheet = pages_per_sheet;
+  setup.first_sheet = first_sheet;
+  setup.last_sheet = last_sheet;
   return setup;
 }
 
@@ -351,7 +351,7 @@ TEST(PageWriter, SheetMarkOfEveryLayout) {
     const char* name;
     Paper paper;
     bool landscape;
-    int32_t columns;
+    int32_t pages_per_sheet;
     std::string mark;
   };
   const auto right_pointing = [](const std::string& x, const std::string& tip_x,
@@ -374,7 +374,7 @@ TEST(PageWriter, SheetMarkOfEveryLayout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Pages pages(with_layout(c.paper, c.landscape, c.columns));
+    Pages pages(with_layout(c.paper, c.landscape, c.pages_per_sheet));
     pages.writer.finish_sheet();
     EXPECT_BYTES_EQ(c.mark, pages.output());
   }
@@ -382,9 +382,9 @@ TEST(PageWriter, SheetMarkOfEveryLayout) {
 
 TEST(PageWriter, PageInRangeCountsSheets) {
   struct Case {
-    int32_t columns;
-    int32_t start_page;
-    int32_t end_page;
+    int32_t pages_per_sheet;
+    int32_t first_sheet;
+    int32_t last_sheet;
     int32_t page;
     bool in_range;
   };
@@ -398,26 +398,26 @@ TEST(PageWriter, PageInRangeCountsSheets) {
   };  // clang-format on
 
   for (const Case& c : cases) {
-    Pages pages(with_range(c.columns, c.start_page, c.end_page));
+    Pages pages(with_range(c.pages_per_sheet, c.first_sheet, c.last_sheet));
     EXPECT_EQ(pages.writer.page_in_range(c.page), c.in_range)
-        << "page " << c.page << ", columns " << c.columns << ", sheets " << c.start_page << " to "
-        << c.end_page;
+        << "page " << c.page << ", pages a sheet " << c.pages_per_sheet << ", sheets " << c.first_sheet << " to "
+        << c.last_sheet;
   }
 }
 
 // What finish_page or finish_last_page should have written: the page's footer, the sheet's end.
 struct Ending {
   const char* name;
-  int32_t columns;
-  int32_t start_page;
-  int32_t end_page;
+  int32_t pages_per_sheet;
+  int32_t first_sheet;
+  int32_t last_sheet;
   int32_t page;
   bool footer;
   bool sheet;
 };
 
 std::string expected_ending(const Ending& c) {
-  Pages expected(with_range(c.columns, c.start_page, c.end_page));
+  Pages expected(with_range(c.pages_per_sheet, c.first_sheet, c.last_sheet));
   if (c.footer) expected.writer.draw_footer(c.page);
   if (c.sheet) expected.writer.finish_sheet();
   return expected.output();
@@ -436,7 +436,7 @@ TEST(PageWriter, FinishPageFollowsTheRangeAndTheSheetEnd) {
   };
   for (const Ending& c : cases) {
     SCOPED_TRACE(c.name);
-    Pages pages(with_range(c.columns, c.start_page, c.end_page));
+    Pages pages(with_range(c.pages_per_sheet, c.first_sheet, c.last_sheet));
     pages.writer.finish_page(c.page);
     EXPECT_BYTES_EQ(expected_ending(c), pages.output());
   }
@@ -472,7 +472,7 @@ TEST(PageWriter, FinishLastPage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ending.name);
-    Pages pages(with_range(c.ending.columns, c.ending.start_page, c.ending.end_page));
+    Pages pages(with_range(c.ending.pages_per_sheet, c.ending.first_sheet, c.ending.last_sheet));
     pages.writer.finish_last_page(c.ending.page, c.has_lines);
     EXPECT_BYTES_EQ(expected_ending(c.ending), pages.output());
   }
@@ -525,8 +525,8 @@ constexpr FontSize kSizes[] = {FontSize::MEDIUM, FontSize::LARGE, FontSize::SMAL
 
 std::string describe(const Layout& layout, FontSize size) {
   return std::string(layout.paper == Paper::A4 ? "A4" : "B4") +
-         (layout.landscape ? " landscape" : " portrait") + " columns " +
-         std::to_string(layout.columns) + " size " + std::to_string(static_cast<int>(size));
+         (layout.landscape ? " landscape" : " portrait") + " pages a sheet " +
+         std::to_string(layout.pages_per_sheet) + " size " + std::to_string(static_cast<int>(size));
 }
 
 // In every layout and font, each page's first and last lines start inside its frame, a line's
@@ -540,7 +540,7 @@ TEST(PageWriter, TextAndFooterLandInsideTheirFrames) {
       setup.layout = layout;
       setup.font = size;
       const Sheet sheet = sheet_of(layout);
-      for (int32_t page = 1; page <= layout.columns; ++page) {
+      for (int32_t page = 1; page <= layout.pages_per_sheet; ++page) {
         Pages pages(setup);
         const page::PageGeometry& g = pages.writer.geometry();
         const int64_t left = pages.writer.frame_left(page);
@@ -661,7 +661,7 @@ TEST(PageWriter, SheetMarkLiesOnTheSheetOutsideTheFrames) {
     EXPECT_LE(max_x, sheet.width);
     EXPECT_LE(max_y, sheet.height);
     const page::PageGeometry& g = pages.writer.geometry();
-    for (int32_t page = 1; page <= layout.columns; ++page) {
+    for (int32_t page = 1; page <= layout.pages_per_sheet; ++page) {
       const int64_t left = pages.writer.frame_left(page);
       const bool apart = max_x < left || min_x > left + g.frame_width || max_y < g.top_margin ||
                          min_y > g.top_margin + g.frame_height;

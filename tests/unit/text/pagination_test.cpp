@@ -41,11 +41,11 @@ Step sheet() {
 
 struct Case {
   const char* name;
-  int32_t columns;
+  int32_t pages_per_sheet;
   std::vector<int> input;  // runs of source lines, and kFormFeed for a form feed
   std::vector<Step> expected;
-  int32_t start_page = 1;
-  int32_t end_page = 30000;
+  int32_t first_sheet = 1;
+  int32_t last_sheet = 30000;
   bool line_numbers = false;
   // Bytes after each source line's text, what they print as, and the geta marks of the job.
   std::string source_tail = {};
@@ -83,10 +83,10 @@ std::string build_input(const Case& c) {
 // A4 landscape in the MEDIUM font, the case's pages a sheet and page range.
 page::PageSetup page_setup(const Case& c) {
   page::PageSetup setup;
-  setup.layout = {page::Paper::A4, true, c.columns};
+  setup.layout = {page::Paper::A4, true, c.pages_per_sheet};
   setup.font = lips::FontSize::MEDIUM;
-  setup.start_page = c.start_page;
-  setup.end_page = c.end_page;
+  setup.first_sheet = c.first_sheet;
+  setup.last_sheet = c.last_sheet;
   setup.date_stamp = "Sat Dec 12 15:32:14 2026\n";
   setup.title = "notes.txt";
   return setup;
