@@ -92,7 +92,7 @@ void line_reader(benchmark::State& state, const std::string& input,
   for (auto _ : state) {
     null.start(input);
     text::LineReader reader(null.input(), line, null.plan().reader);
-    while (reader.read_line()) {
+    while (reader.read_line() != text::Read::END) {
       benchmark::DoNotOptimize(line.bytes);
       ++lines;
     }

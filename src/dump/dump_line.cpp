@@ -280,7 +280,7 @@ bool RowFormatter::format_dump_line(input::InputStream& input, page::LineBuffer&
                : kanji_column(row, n, available, out);
   }
   *out = 0;
-  buffer.may_shift = false;  // rows hold no control bytes
+  buffer.shift_count = 0;  // rows hold characters of one set
   buffer.length = static_cast<std::size_t>(out - buffer.bytes);
   return more;
 }

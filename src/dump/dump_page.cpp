@@ -64,7 +64,6 @@ void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t p
                            kAsciiLabel, kanji_label);
   }
   line.assign(std::string_view(header, static_cast<std::size_t>(length)));
-  line.may_shift = false;
   pages.place_line(line, 1, page);
 
   for (int r = 0; r < layout.rule_count; ++r) {

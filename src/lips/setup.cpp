@@ -38,13 +38,9 @@ constexpr SizeCommands kSizeCommands[2][3] = {
 // Page format commands, indexed by PaperFormat.
 constexpr const char* kPaperFormats[] = {"15;0;0p", "14;0;0p", "25;0;0p"};
 
-void assign_font(PrinterStream& out, unsigned char shift, const char* name,
+void assign_font(PrinterStream& out, CharSet set, const char* name,
                  const char* const (&sizes)[2]) {
-  if (shift == ESC) {
-    out.invoke_g2();
-  } else {
-    out.put_byte(shift);
-  }
+  out.put_shift(set);
   out.put_dcs(name);
   for (const char* size : sizes) {
     if (size != nullptr) out.put_csi(size);
@@ -70,16 +66,16 @@ void setup_printer(const PrinterConfig& config, PrinterStream& out) {
 
   const FontNames& names = kFontNames[mode][size];
   const SizeCommands& sizes = kSizeCommands[mode][size];
-  assign_font(out, SI, names.ascii, sizes.half_width);
+  assign_font(out, CharSet::G0, names.ascii, sizes.half_width);
   // G1 holds the kanji font for EUC and the kana font otherwise; G2 holds the other one.
   if (euc) {
-    assign_font(out, SO, names.kanji, sizes.kanji);
-    assign_font(out, ESC, names.kana, sizes.half_width);
+    assign_font(out, CharSet::G1, names.kanji, sizes.kanji);
+    assign_font(out, CharSet::G2, names.kana, sizes.half_width);
   } else {
-    assign_font(out, SO, names.kana, sizes.half_width);
-    assign_font(out, ESC, names.kanji, sizes.kanji);
+    assign_font(out, CharSet::G1, names.kana, sizes.half_width);
+    assign_font(out, CharSet::G2, names.kanji, sizes.kanji);
   }
-  out.invoke_g0();
+  out.put_shift(CharSet::G0);
 
   out.put_csi(kPaperFormats[static_cast<int>(config.format)]);
   out.put_csi("11h");

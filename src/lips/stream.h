@@ -17,6 +17,23 @@ inline constexpr unsigned char SI = 0x0F;
 inline constexpr unsigned char SO = 0x0E;
 inline constexpr unsigned char FF = 0x0C;
 
+// The character sets a locking shift invokes: G0 the alphanumeric set (SI), G1 (SO) and G2
+// (ESC n), which set-up loads with the kana and kanji fonts.
+enum class CharSet : uint8_t { G0 = 0, G1 = 1, G2 = 2 };
+
+// The shift code that invokes `set`.
+constexpr std::string_view shift_code(CharSet set) {
+  switch (set) {
+    case CharSet::G0:
+      return "\x0f";
+    case CharSet::G1:
+      return "\x0e";
+    case CharSet::G2:
+      return "\x1bn";
+  }
+  return {};
+}
+
 class PrinterStream {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -39,9 +56,19 @@ class PrinterStream {
 
   void put_csi(std::string_view text);  // CSI text
   void put_dcs(std::string_view text);  // DCS text ST
-  void invoke_g0() { put_byte(SI); }
-  void invoke_g1() { put_byte(SO); }
-  void invoke_g2() { put_raw("\x1bn", 2); }
+  // Sends the shift code of `set`, as set-up and a text's own shifts ask, even when `set` is
+  // in force already.
+  void put_shift(CharSet set) {
+    const std::string_view code = shift_code(set);
+    put_raw(code.data(), code.size());
+    invoked_ = set;
+  }
+  // Invokes `set`; writes nothing when it is in force already.
+  void invoke(CharSet set) {
+    if (set != invoked_) put_shift(set);
+  }
+  // The set the last shift code sent invoked.
+  CharSet invoked() const { return invoked_; }
 
   // CSI "y;xf": an absolute position, vertical first, in 0.01 mm.
   void move_to(int32_t y, int32_t x);
@@ -75,6 +102,7 @@ class PrinterStream {
   Sink& sink_;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t used_ = 0;
+  CharSet invoked_ = CharSet::G0;
   // The text ";X" of the last horizontal position moved to: lines of a page share it.
   int32_t last_x_ = 0;
   char last_x_text_[12] = {';', '0'};

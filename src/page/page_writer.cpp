@@ -12,28 +12,6 @@ constexpr int32_t kFooterInset = 200;  // 0.01 mm from the footer's end to the f
 constexpr int32_t kDateColumns = 24;   // the date stamp without its line feed
 constexpr int32_t kFooterGap = 2;      // columns kept free between the date and the footer
 
-// The character set that the shift codes of a line leave invoked (SI: G0, SO: G1, ESC n: G2),
-// or `current` when it holds none.
-int invoked_after(const LineBuffer& line, int current) {
-  std::size_t end = line.length;
-  while (end > 0) {
-    const unsigned char* found = nullptr;
-    for (const int code : {lips::SI, lips::SO, lips::ESC}) {
-      const void* at = memrchr(line.bytes, code, end);
-      if (at != nullptr && (found == nullptr || at > found)) {
-        found = static_cast<const unsigned char*>(at);
-      }
-    }
-    if (found == nullptr) break;
-    if (*found == lips::SI) return 0;
-    if (*found == lips::SO) return 1;
-    const std::size_t at = static_cast<std::size_t>(found - line.bytes);
-    if (at + 1 < line.length && line.bytes[at + 1] == 'n') return 2;
-    end = at;  // any other escape shifts nothing
-  }
-  return current;
-}
-
 }  // namespace
 
 PageWriter::PageWriter(lips::PrinterStream& out, const PageSetup& setup)
@@ -57,8 +35,14 @@ void PageWriter::place_line(const LineBuffer& line, int32_t line_index, int32_t 
   const int32_t baseline_offset = setup_.font == lips::FontSize::SMALL ? 300 : 500;
   const int32_t y = g.line_pitch * line_index + g.top_margin + baseline_offset;
   out_.move_to(y, frame_left(page) + kTextIndent);
-  out_.put_bytes(line.bytes, line.length);
-  if (line.may_shift) invoked_set_ = invoked_after(line, invoked_set_);
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < line.shift_count; ++k) {
+    const LineBuffer::Shift& shift = line.shifts[k];
+    out_.put_bytes(line.bytes + at, shift.at - at);
+    out_.put_shift(shift.set);
+    at = shift.at;
+  }
+  out_.put_bytes(line.bytes + at, line.length - at);
 }
 
 void PageWriter::draw_footer(int32_t page) {
@@ -79,8 +63,8 @@ void PageWriter::draw_footer(int32_t page) {
   out_.move_to(yf, origin + kDateInset);
   // Text that ended in a kanji or kana run left another set invoked: the date and footer are
   // written in the alphanumeric set, and the text's set is invoked again after them.
-  const int text_set = invoked_set_;
-  if (text_set != 0) out_.invoke_g0();
+  const lips::CharSet text_set = out_.invoked();
+  out_.invoke(lips::CharSet::G0);
   out_.put_string(setup_.date_stamp);
   out_.put_csi("4m");
   out_.put_csi("?25h");
@@ -88,14 +72,12 @@ void PageWriter::draw_footer(int32_t page) {
   const int64_t x = int64_t{origin} + g.frame_width - g.char_pitch * footer_width - kFooterInset;
   out_.move_to(yf, static_cast<int32_t>(std::max<int64_t>(x, INT32_MIN)));
   out_.put_string(std::string_view(page_text, static_cast<std::size_t>(page_length)));
-  out_.put_string(title.kept);
-  if (title.close_kanji) out_.invoke_g0();
+  title_.write(out_, title);
   if (title.cut) out_.put_string("...");
   out_.put_csi("?25l");
   out_.put_csi("2m");
   out_.put_csi("24m");
-  if (text_set == 1) out_.invoke_g1();
-  if (text_set == 2) out_.invoke_g2();
+  out_.invoke(text_set);
 }
 
 void PageWriter::finish_sheet() {

@@ -1,5 +1,5 @@
 // The page writer: the only code that knows where lines, frames, footers and sheet marks go on
-// a sheet, which pages the page range prints, and which character set the text left invoked.
+// a sheet, and which pages the page range prints.
 // Text and dump pagination write through it.
 #pragma once
 
@@ -64,7 +64,6 @@ class PageWriter {
   PageSetup setup_;
   PageGeometry geometry_;
   FooterTitle title_;
-  int invoked_set_ = 0;  // the character set the text left invoked: 0 (G0), 1 (SO) or 2 (ESC n)
 };
 
 }  // namespace page

@@ -15,8 +15,6 @@ constexpr int kBackspace = 0x08;
 constexpr int kLineFeed = 0x0A;
 constexpr int kFormFeed = 0x0C;
 constexpr std::size_t kPrefixSize = 6;  // "0001: "
-// The JIS geta mark outside a kanji run: ESC n, the mark, SI.
-constexpr unsigned char kJisGetaOutside[5] = {0x1B, 0x6E, 0x22, 0x2E, 0x0F};
 
 // One bit (the high bit of its byte) for each of the 8 bytes of `w` that is not printable ASCII
 // (0x20 to 0x7E). Bits above the first one set may be set wrongly; the lowest is exact.
@@ -76,15 +74,16 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
       : settings_.code == encoding::KanjiCode::EUC ? encoding::PAIRS_EUC
                                                    : encoding::PAIRS_SJIS);
   unsigned char* const line = line_.bytes;
+  const std::size_t byte_limit = kLineByteLimit - shift_bytes_;
   int32_t left = line_width_ - columns;
   std::size_t n = 0;
   // Each byte is taken only while the line has a column left and holds fewer than the byte
   // limit, as the byte-at-a-time path does.
-  while (n < size && left > 0 && pos < kLineByteLimit) {
+  while (n < size && left > 0 && pos < byte_limit) {
     const unsigned char c = p[n];
     if (plain[c]) {
       const std::size_t limit =
-          std::min({size - n, static_cast<std::size_t>(left), kLineByteLimit - pos});
+          std::min({size - n, static_cast<std::size_t>(left), byte_limit - pos});
       // Printable ASCII, plain in every code and state, is copied a word at a time up to the
       // first other byte. Each word is stored before it is tested; bytes past the run's end
       // are written over by what follows them.
@@ -113,7 +112,7 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
     // buffer, the columns and the byte limit, those bounds go untested.
     if (pair_width[c] == 0) break;
     std::size_t safe = std::min({(size - n) / 2, static_cast<std::size_t>(left) / 2,
-                                 (kLineByteLimit - pos) / 2});
+                                 (byte_limit - pos) / 2});
     if (safe == 0) {
       if (pair_width[c] > left || size - n < 2) break;
       safe = 1;  // one pair still fits, tested in full
@@ -133,11 +132,11 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
     const auto count = static_cast<uint16_t>((n - start) / 2);
     left -= count * run_width;
     Item& last = items_[item_count_];
-    if (last.end == start_pos && last.size == 2 && last.columns == run_width) {
+    if (last.end == start_pos && last.size == 2 && last.columns == run_width && last.shifts == 0) {
       last.count = static_cast<uint16_t>(last.count + count);
       last.end = static_cast<uint16_t>(pos);
     } else {
-      items_[++item_count_] = {static_cast<uint16_t>(pos), count, 2, run_width};
+      items_[++item_count_] = {static_cast<uint16_t>(pos), count, 2, run_width, 0};
     }
   }
   columns = line_width_ - left;
@@ -146,15 +145,22 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   return n;
 }
 
-void LineReader::store_shift(std::size_t& pos, const char* code, std::size_t size) {
-  // A shift code directly after another one replaces it.
-  if (items_[item_count_].end == pos && items_[item_count_].columns == 0) {
-    pos -= items_[item_count_--].size;
+void LineReader::add_shift(std::size_t pos, lips::CharSet set) {
+  line_.shifts[line_.shift_count++] = {static_cast<uint16_t>(pos), set};
+  shift_bytes_ += lips::shift_code(set).size();
+}
+
+void LineReader::store_shift(std::size_t pos, lips::CharSet set) {
+  // A shift directly after another one replaces it.
+  Item& last = items_[item_count_];
+  if (last.end == pos && last.columns == 0) {
+    page::LineBuffer::Shift& shift = line_.shifts[line_.shift_count - 1];
+    shift_bytes_ = shift_bytes_ - lips::shift_code(shift.set).size() + lips::shift_code(set).size();
+    shift.set = set;
+    return;
   }
-  std::memcpy(line_.bytes + pos, code, size);
-  pos += size;
-  line_.may_shift = true;
-  items_[++item_count_] = {static_cast<uint16_t>(pos), 1, static_cast<uint8_t>(size), 0};
+  add_shift(pos, set);
+  items_[++item_count_] = {static_cast<uint16_t>(pos), 1, 0, 0, 1};
 }
 
 bool LineReader::store_two(std::size_t& pos, int32_t& columns, unsigned char first,
@@ -164,7 +170,7 @@ bool LineReader::store_two(std::size_t& pos, int32_t& columns, unsigned char fir
   line_.bytes[pos + 1] = second;
   pos += 2;
   columns += width;
-  items_[++item_count_] = {static_cast<uint16_t>(pos), 1, 2, static_cast<uint8_t>(width)};
+  items_[++item_count_] = {static_cast<uint16_t>(pos), 1, 2, static_cast<uint8_t>(width), 0};
   return true;
 }
 
@@ -174,11 +180,13 @@ bool LineReader::store_geta(std::size_t& pos, int32_t& columns) {
   } else {
     // Outside a kanji run the mark is the kanji set's, invoked for it alone.
     if (columns + 2 > line_width_) return false;
-    std::memcpy(line_.bytes + pos, kJisGetaOutside, sizeof kJisGetaOutside);
-    pos += sizeof kJisGetaOutside;
+    add_shift(pos, lips::CharSet::G2);
+    line_.bytes[pos] = geta_.bytes[0];
+    line_.bytes[pos + 1] = geta_.bytes[1];
+    pos += 2;
     columns += 2;
-    line_.may_shift = true;
-    items_[++item_count_] = {static_cast<uint16_t>(pos), 1, sizeof kJisGetaOutside, 2};
+    add_shift(pos, lips::CharSet::G0);
+    items_[++item_count_] = {static_cast<uint16_t>(pos), 1, 2, 2, 2};
   }
   ++geta_marks_;
   return true;
@@ -187,25 +195,31 @@ bool LineReader::store_geta(std::size_t& pos, int32_t& columns) {
 void LineReader::backspace(std::size_t& pos, int32_t& columns) {
   if (items_[item_count_].end == pos) {
     Item& last = items_[item_count_];
-    if (last.columns == 0) return;  // never step into a shift code
+    if (last.columns == 0) return;  // never step into a shift
     pos -= last.size;
     columns -= last.columns;
     last.end = static_cast<uint16_t>(pos);
-    if (--last.count == 0) --item_count_;
+    if (--last.count == 0) {
+      for (int k = 0; k < last.shifts; ++k) {
+        shift_bytes_ -= lips::shift_code(line_.shifts[--line_.shift_count].set).size();
+      }
+      --item_count_;
+    }
   } else if (pos > text_start_) {
     --pos;
     --columns;
   }
 }
 
-bool LineReader::end_at_input_end(std::size_t pos, int32_t columns) {
+Read LineReader::end_at_input_end(std::size_t pos, int32_t columns) {
   if (columns > 0) return finish(pos);
   line_.length = 0;
   line_.bytes[0] = 0;
-  return false;
+  line_.shift_count = 0;
+  return Read::END;
 }
 
-bool LineReader::read_line() {
+Read LineReader::read_line() {
   const ReaderSettings& settings = settings_;
   input::InputStream& input = input_;
   unsigned char* const line = line_.bytes;
@@ -234,10 +248,11 @@ bool LineReader::read_line() {
   tab_carry_ = 0;
   at_line_start_ = false;
   item_count_ = 0;
-  line_.may_shift = false;
+  line_.shift_count = 0;
+  shift_bytes_ = 0;
 
   while (columns < line_width_) {
-    if (pos >= kLineByteLimit) break;
+    if (pos + shift_bytes_ >= kLineByteLimit) break;
 
     // Runs of plain characters and pairs are copied straight from the input's buffer.
     if (copy_run(pos, columns) > 0) continue;
@@ -252,12 +267,11 @@ bool LineReader::read_line() {
         return finish(pos);
       case kFormFeed:
         at_line_start_ = true;
-        if (pos > text_start_) {
-          // The form feed comes back as the next call's form-feed line.
+        if (pos > text_start_ || line_.shift_count > 0) {
+          // The form feed comes back as the next call's.
           input.unget(c);
           return finish(pos);
         }
-        line[pos++] = lips::FF;
         {
           const int next = input.get();
           if (next == kLineFeed) {
@@ -266,7 +280,7 @@ bool LineReader::read_line() {
             input.unget(next);
           }
         }
-        return finish(pos);
+        return finish(pos, Read::FORM_FEED);
       case kTab:
         do {
           line[pos++] = ' ';
@@ -284,11 +298,11 @@ bool LineReader::read_line() {
         encoding::ByteClass kind = jis ? classify_jis(byte, kanji_in_, input)
                                        : encoding::classify_byte(settings.code, byte);
         if (kind == encoding::KANJI_IN) {
-          store_shift(pos, "\x1bn", 2);
+          store_shift(pos, lips::CharSet::G2);
           break;
         }
         if (kind == encoding::KANJI_OUT) {
-          store_shift(pos, "\x0f", 1);
+          store_shift(pos, lips::CharSet::G0);
           break;
         }
         if (jis && kanji_in_) {
@@ -371,7 +385,7 @@ bool LineReader::read_line() {
     input.unget(next);
   }
   if (next == kLineFeed || next == kFormFeed || next == input::InputStream::END) tab_carry_ = 0;
-  return true;
+  return Read::LINE;
 }
 
 }  // namespace text

@@ -1,6 +1,7 @@
 // The line reader: cuts the input of a text job into printed lines in line_buffer, expanding
-// tabs, applying backspaces, wrapping wide lines, marking form feeds and numbering lines. Control
-// bytes are stored in caret notation and characters with no printable form as geta marks.
+// tabs, applying backspaces, wrapping wide lines, telling form feeds and numbering lines. Control
+// bytes are stored in caret notation and characters with no printable form as geta marks; the
+// JIS shift escapes become the line's shifts.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +14,17 @@
 
 namespace text {
 
-// A line that holds this many bytes ends before the next byte is read, so that no input can
-// overrun line_buffer (a tab adds at most 32 bytes, a JIS geta mark outside a kanji run 5,
-// anything else at most 2).
+// A line that holds this many bytes, counting the shift codes it will be sent with, ends before
+// the next byte is read, so that no input can overrun line_buffer (a tab adds at most 32 bytes,
+// a JIS geta mark outside a kanji run 5, anything else at most 2).
 inline constexpr std::size_t kLineByteLimit = 990;
+
+// What read_line read.
+enum class Read : int {
+  LINE,       // a printed line, in line_buffer
+  FORM_FEED,  // a page break; line_buffer holds only the line number's prefix
+  END,        // the end of the input: no line
+};
 
 struct ReaderSettings {
   encoding::KanjiCode code = encoding::KanjiCode::SJIS;
@@ -33,8 +41,8 @@ class LineReader {
   // Replaces the text width that the constructor took from chars_per_line.
   void set_line_width(int32_t width) { line_width_ = width; }
 
-  // Builds the next printed line in line_buffer; false when the input is exhausted.
-  bool read_line();
+  // Builds the next printed line in line_buffer, or tells a form feed or the end of the input.
+  Read read_line();
 
   int32_t line_number() const { return line_number_; }
   // Characters stored as geta marks so far, each counted once when stored.
@@ -42,36 +50,33 @@ class LineReader {
   // JIS: whether the input stands inside a kanji run.
   bool kanji_in() const { return kanji_in_; }
 
-  // Whether the line in line_buffer is the form-feed line, a page break rather than text.
-  bool is_form_feed_line() const {
-    return line_.length > text_start_ && line_.bytes[text_start_] == lips::FF;
-  }
-
  private:
-  // Stored multi-byte characters or a shift code, so that a backspace removes a character whole
-  // and shift codes do not pile up. A run of pairs of one width copied together is one item; a
-  // backspace takes its characters off one at a time.
+  // Stored multi-byte characters or a shift, so that a backspace removes a character whole and
+  // shifts do not pile up. A run of pairs of one width copied together is one item; a backspace
+  // takes its characters off one at a time.
   struct Item {
     uint16_t end;      // offset just past the item in line_buffer
     uint16_t count;    // characters, each `size` bytes and `columns` wide
-    uint8_t size;      // bytes of one character
-    uint8_t columns;   // of one character; 0 for a shift code
+    uint8_t size;      // bytes of one character; 0 for a shift
+    uint8_t columns;   // of one character; 0 for a shift
+    uint8_t shifts;    // the line's last shifts that belong to the item (a shift, a JIS geta mark)
   };
 
   // Copies plain characters and pairs from the input's buffer; returns the bytes taken.
   std::size_t copy_run(std::size_t& pos, int32_t& columns);
-  void store_shift(std::size_t& pos, const char* code, std::size_t size);
+  void store_shift(std::size_t pos, lips::CharSet set);
+  void add_shift(std::size_t pos, lips::CharSet set);
   // Stores a two-byte item of `width` columns when it fits the line; false when it does not.
   bool store_two(std::size_t& pos, int32_t& columns, unsigned char first, unsigned char second,
                  int32_t width);
   // Stores the job's geta mark and counts it; false when it does not fit the line.
   bool store_geta(std::size_t& pos, int32_t& columns);
   void backspace(std::size_t& pos, int32_t& columns);
-  bool end_at_input_end(std::size_t pos, int32_t columns);
-  bool finish(std::size_t pos) {
+  Read end_at_input_end(std::size_t pos, int32_t columns);
+  Read finish(std::size_t pos, Read read = Read::LINE) {
     line_.bytes[pos] = 0;
     line_.length = pos;
-    return true;
+    return read;
   }
 
   input::InputStream& input_;
@@ -84,6 +89,7 @@ class LineReader {
   int64_t geta_marks_ = 0;
   bool at_line_start_ = true;
   int32_t tab_carry_ = 0;       // spaces a tab still owes to the continuation line
+  std::size_t shift_bytes_ = 0;  // bytes of the shift codes the line will be sent with
   bool plain_[2][256] = {};       // [JIS kanji run][byte]: a plain one-column character
   uint8_t pair_width_[2][256] = {};  // [JIS kanji run][byte]: columns of a pair it opens, or 0
   encoding::GetaMark geta_{};        // the geta mark in the job's code

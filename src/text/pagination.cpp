@@ -10,8 +10,8 @@ int64_t paginate_text(input::InputStream& input, page::PageWriter& pages,
   const int32_t lines_per_page = pages.geometry().lines_per_page;
   int32_t page = 1;
   int32_t line_index = 0;
-  while (reader.read_line()) {
-    if (reader.is_form_feed_line()) {
+  for (Read read; (read = reader.read_line()) != Read::END;) {
+    if (read == Read::FORM_FEED) {
       // A form feed ends a page that holds lines and is ignored on an empty one.
       if (line_index > 0) {
         pages.finish_page(page);

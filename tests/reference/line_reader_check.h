@@ -32,6 +32,33 @@ inline std::string stray_control_byte(std::string_view line, bool form_feed_line
   return {};
 }
 
+// The line as the printer gets it: its text with the shift codes of its shifts in place, and a
+// form feed's FF after the prefix.
+inline std::string printed(const page::LineBuffer& line, text::Read read) {
+  std::string form;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < line.shift_count; ++k) {
+    form.append(line.view().substr(at, line.shifts[k].at - at));
+    form += lips::shift_code(line.shifts[k].set);
+    at = line.shifts[k].at;
+  }
+  form.append(line.view().substr(at));
+  if (read == text::Read::FORM_FEED) form += '\f';
+  return form;
+}
+
+// Whether the shifts of `line` stand in order within its text. Returns "" or what is wrong.
+inline std::string misplaced_shift(const page::LineBuffer& line) {
+  for (std::size_t k = 0; k < line.shift_count; ++k) {
+    const std::size_t at = line.shifts[k].at;
+    if (at > line.length || (k > 0 && at < line.shifts[k - 1].at)) {
+      return "shift " + std::to_string(k) + " at offset " + std::to_string(at) + " of a line of " +
+             std::to_string(line.length) + " bytes";
+    }
+  }
+  return {};
+}
+
 // Reads `raw` to its end with a fresh text::LineReader over `input` and `line` and with the
 // reference. `input` reads the bytes in place, so a read past their end is a sanitizer report.
 // After every call it checks:
@@ -46,7 +73,7 @@ inline std::string stray_control_byte(std::string_view line, bool form_feed_line
 //   that holds no character). Any other lost, doubled or reordered byte shows;
 // - the line number, the JIS shift state, the form-feed mark and the count of geta marks agree;
 // - the line holds no stray control byte (stray_control_byte), whatever the reference says, and
-//   one that holds a shift code is not marked free of them (LineBuffer::may_shift);
+//   its shifts stand in order within its text;
 // - no more lines than the input can make: every printed line but a form-feed line consumes an
 //   input byte, and a form-feed line follows a consumed form feed;
 // and at the end that the reader stays there. Returns what failed first, or "" when all held.
@@ -63,18 +90,21 @@ inline std::string compare_line_reader(std::string_view raw, const ReaderConfig&
   std::string expected;
   for (std::size_t n = 1;; ++n) {
     const auto at = [n] { return "printed line " + std::to_string(n) + ": "; };
-    const bool got = reader.read_line();
+    const text::Read read = reader.read_line();
+    const bool got = read != text::Read::END;
     const bool want = model.read_line(expected);
     if (line.length >= page::LineBuffer::kSize) {
       return at() + "line_buffer holds " + std::to_string(line.length) + " bytes";
     }
     if (line.bytes[line.length] != 0) return at() + "no NUL after the line";
     if (got != want) {
-      return at() + "the reader gives " + (got ? "a line: " + escaped(line.view()) : "the end") +
+      return at() + "the reader gives " +
+             (got ? "a line: " + escaped(printed(line, read)) : "the end") +
              ", the reference " + (want ? "a line: " + escaped(expected) : "the end");
     }
     if (!got) break;
-    if (line.view() != expected) return at() + describe_difference(expected, line.view());
+    const std::string form = printed(line, read);
+    if (form != expected) return at() + describe_difference(expected, form);
     if (reader.line_number() != model.line_number()) {
       return at() + "line number " + std::to_string(reader.line_number()) + ", the reference " +
              std::to_string(model.line_number());
@@ -83,22 +113,23 @@ inline std::string compare_line_reader(std::string_view raw, const ReaderConfig&
       return at() + "the reader stands " + (reader.kanji_in() ? "inside" : "outside") +
              " a kanji run, the reference not";
     }
-    if (reader.is_form_feed_line() != model.is_form_feed_line()) {
-      return at() + "the reader " + (reader.is_form_feed_line() ? "takes" : "does not take") +
-             " it for the form-feed line, the reference not";
+    if ((read == text::Read::FORM_FEED) != model.is_form_feed_line()) {
+      return at() + "the reader " + (read == text::Read::FORM_FEED ? "takes" : "does not take") +
+             " it for a form feed, the reference not";
     }
     if (reader.geta_marks() != model.geta_marks()) {
       return at() + std::to_string(reader.geta_marks()) + " geta marks stored, the reference " +
              std::to_string(model.geta_marks());
     }
-    const std::string stray = stray_control_byte(line.view(), reader.is_form_feed_line());
-    if (!stray.empty()) return at() + stray + ": " + escaped(line.view());
-    if (!line.may_shift && line.view().find_first_of("\x0e\x0f\x1b") != std::string_view::npos) {
-      return at() + "a line holding a shift code is marked free of them: " + escaped(line.view());
-    }
+    const std::string stray = stray_control_byte(form, read == text::Read::FORM_FEED);
+    if (!stray.empty()) return at() + stray + ": " + escaped(form);
+    const std::string misplaced = misplaced_shift(line);
+    if (!misplaced.empty()) return at() + misplaced;
     if (n > max_lines) return "more printed lines than the input can make";
   }
-  if (reader.read_line()) return "a line after the end of the input: " + escaped(line.view());
+  if (reader.read_line() != text::Read::END) {
+    return "a line after the end of the input: " + escaped(line.view());
+  }
   return {};
 }
 

@@ -34,12 +34,28 @@ TEST(PrinterStream, WorkedCommands) {
   m.out.move_to(INT32_MIN, INT32_MAX);
   EXPECT_BYTES_EQ(csi("19260;-35f") + csi("-2147483648;2147483647f"), m.output());
   m.clear();
-  m.out.invoke_g0();
-  m.out.invoke_g1();
-  m.out.invoke_g2();
+  m.out.put_shift(lips::CharSet::G0);
+  m.out.put_shift(lips::CharSet::G1);
+  m.out.put_shift(lips::CharSet::G2);
   m.out.form_feed();
   m.out.put_dcs("21;240;1J");
   EXPECT_BYTES_EQ(from_hex("0F 0E 1B 6E 0C 1B 50") + "21;240;1J\x1b\\", m.output());
+}
+
+// The stream knows which set is invoked: invoke sends a shift code only to change it, while a
+// shift asked for as such always goes out.
+TEST(PrinterStream, InvokeWritesNothingForTheSetInForce) {
+  support::MemoryPrinter m;
+  EXPECT_EQ(m.out.invoked(), lips::CharSet::G0);
+  m.out.invoke(lips::CharSet::G0);
+  m.out.invoke(lips::CharSet::G2);
+  m.out.invoke(lips::CharSet::G2);
+  EXPECT_EQ(m.out.invoked(), lips::CharSet::G2);
+  m.out.invoke(lips::CharSet::G1);
+  m.out.put_shift(lips::CharSet::G1);
+  m.out.invoke(lips::CharSet::G0);
+  EXPECT_BYTES_EQ(from_hex("1B 6E 0E 0E 0F"), m.output());
+  EXPECT_EQ(m.out.invoked(), lips::CharSet::G0);
 }
 
 TEST(PrinterStream, NewlinesGoOutAsCrLfAndEveryOtherBytePasses) {

@@ -104,9 +104,13 @@ TEST(FooterTitle, PrinterFormOfEachCode) {
   }
 }
 
-// What a footer writes for the title: the kept bytes, SI when they end in a kanji run, "...".
-std::string written(const page::TitleFit& fit) {
-  return std::string(fit.kept) + (fit.close_kanji ? "\x0f" : "") + (fit.cut ? "..." : "");
+// What a footer writes for the title: the kept bytes and shift codes, SI when they end in a kanji
+// run, "...".
+std::string written(const page::FooterTitle& title, const page::TitleFit& fit) {
+  support::MemoryPrinter m;
+  title.write(m.out, fit);
+  if (fit.cut) m.out.put_string("...");
+  return m.output();
 }
 
 TEST(FooterTitle, CutAfterWholeCharactersToFitTheRoom) {
@@ -154,7 +158,7 @@ TEST(FooterTitle, CutAfterWholeCharactersToFitTheRoom) {
     SCOPED_TRACE(c.name);
     const page::FooterTitle title(c.title, c.code);
     const page::TitleFit fit = title.fit(c.room);
-    EXPECT_BYTES_EQ(c.out, written(fit));
+    EXPECT_BYTES_EQ(c.out, written(title, fit));
     EXPECT_EQ(fit.width, c.width);
   }
 }

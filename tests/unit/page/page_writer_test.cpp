@@ -35,13 +35,38 @@ page::PageSetup default_setup() {
 }
 
 // A page writer over a printer stream that goes to memory.
+// A line whose form holds the shift codes SI, SO and ESC n: its text, and a shift where each
+// stood.
+void assign_form(page::LineBuffer& line, std::string_view form) {
+  std::string text;
+  line.shift_count = 0;
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    lips::CharSet set;
+    if (form[i] == '\x0f') {
+      set = lips::CharSet::G0;
+    } else if (form[i] == '\x0e') {
+      set = lips::CharSet::G1;
+    } else if (form.substr(i, 2) == "\x1bn") {
+      set = lips::CharSet::G2;
+      ++i;
+    } else {
+      text += form[i];
+      continue;
+    }
+    line.shifts[line.shift_count++] = {static_cast<uint16_t>(text.size()), set};
+  }
+  const std::size_t shifts = line.shift_count;
+  line.assign(text);
+  line.shift_count = shifts;
+}
+
 struct Pages {
   explicit Pages(const page::PageSetup& setup = default_setup()) : writer(printer.out, setup) {}
 
-  // Places `text` as line `line_index` of `page`.
-  void place(const std::string& text, int32_t line_index, int32_t page) {
+  // Places `form` as line `line_index` of `page`.
+  void place(const std::string& form, int32_t line_index, int32_t page) {
     page::LineBuffer line;
-    line.assign(text);
+    assign_form(line, form);
     writer.place_line(line, line_index, page);
   }
   const std::string& output() { return printer.output(); }
@@ -165,29 +190,24 @@ std::string footer1_around(const std::string& before, const std::string& after) 
 TEST(PageWriter, FooterIsWrittenInTheAlphanumericSetAndTheTextSetComesBack) {
   struct Case {
     const char* name;
-    std::string line;  // the last line placed before the footer
-    bool may_shift;    // what the line's producer says of it
+    std::string line;  // the last line placed before the footer, with its shift codes
     std::string before;
     std::string after;
   };
   const Case cases[] = {
-      {"plain", "abc", true, "", ""},
-      {"kanji run left open", "a\x1bn\x30\x21", true, "\x0f", "\x1bn"},
-      {"kanji run closed", "\x1bn\x30\x21\x0fx", true, "", ""},
-      {"kana run left open", "\x0e\xb1", true, "\x0f", "\x0e"},
-      {"kana then kanji", "\x0e\xb1\x0f\x1bn\x30", true, "\x0f", "\x1bn"},
-      {"escape that is no shift", "\x1bn\x30\x1b(", true, "\x0f", "\x1bn"},
-      {"escape last in the line", "\x0e\xb1\x1b", true, "\x0f", "\x0e"},
-      // A dump row holds no shift codes, and its bytes are not searched for them.
-      {"line said to hold no shift", "\x0e\xb1", false, "", ""},
+      {"plain", "abc", "", ""},
+      {"kanji run left open", "a\x1bn\x30\x21", "\x0f", "\x1bn"},
+      {"kanji run closed", "\x1bn\x30\x21\x0fx", "", ""},
+      {"kana run left open", "\x0e\xb1", "\x0f", "\x0e"},
+      {"kana then kanji", "\x0e\xb1\x0f\x1bn\x30", "\x0f", "\x1bn"},
+      {"shift after the last character", "\x30\x21\x1bn", "\x0f", "\x1bn"},
+      {"geta mark outside a run", "a\x1bn\x22\x2e\x0f", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Pages pages;
-    page::LineBuffer line;
-    line.assign(c.line);
-    line.may_shift = c.may_shift;
-    pages.writer.place_line(line, 0, 1);
+    pages.place(c.line, 0, 1);
+    EXPECT_BYTES_EQ(at("900;600") + c.line, pages.output()) << "the line with its shift codes";
     pages.printer.clear();
     pages.writer.draw_footer(1);
     EXPECT_BYTES_EQ(footer1_around(c.before, c.after), pages.output());

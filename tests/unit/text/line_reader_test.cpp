@@ -63,13 +63,14 @@ Reading read_all(JobObjects& job, std::string_view input, const ReaderSetup& set
                            .chars_per_line = setup.chars_per_line});
   if (setup.line_width > 0) reader.set_line_width(setup.line_width);
   Reading reading;
-  while (reading.lines.size() < max_lines && reader.read_line()) {
-    reading.lines.emplace_back(job.line.view());
+  for (text::Read read; reading.lines.size() < max_lines &&
+                        (read = reader.read_line()) != text::Read::END;) {
+    reading.lines.push_back(reference::printed(job.line, read));
     if (reading.lines.size() == 1) reading.kanji_in_after_first = reader.kanji_in();
   }
   reading.kanji_in_at_end = reader.kanji_in();
   EXPECT_LT(reading.lines.size(), max_lines) << "the reader did not reach the end of the input";
-  EXPECT_FALSE(reader.read_line()) << "a reader at the end must stay there";
+  EXPECT_EQ(reader.read_line(), text::Read::END) << "a reader at the end must stay there";
   return reading;
 }
 
@@ -352,30 +353,34 @@ TEST(LineReader, KanjiRunStaysOpenAcrossTheWrap) {
   EXPECT_FALSE(reading.kanji_in_at_end);
 }
 
-// Placement rescans a line for shift codes only when the reader says it may hold one; a line
-// that does must never be reported clean, whichever path stored the byte. Shift bytes of the
-// input are shown in caret notation, so only a JIS escape stores one. The last line of each
-// input is the one checked.
-TEST(LineReader, MarksLinesThatMayShiftTheCharacterSet) {
+// The printer's character set changes only where a line records a shift: at a JIS escape, and
+// around a JIS geta mark outside a kanji run. Shift bytes of the input are shown in caret
+// notation and stay text. The last line of each input is the one checked.
+TEST(LineReader, RecordsWhereTheCharacterSetChanges) {
   struct Case {
     const char* name;
     KanjiCode code;
     std::string input;
-    bool may_shift;
+    std::vector<page::LineBuffer::Shift> shifts;
   };
+  using lips::CharSet;
   // clang-format off
   const Case cases[] = {
-      {"plain ascii", KanjiCode::SJIS, "plain text here\n", false},
-      {"sjis kanji", KanjiCode::SJIS, "\x8a\xbf\x8e\x9a\n", false},
-      {"SO shown as caret", KanjiCode::SJIS, "ab\x0e" "cd\n", false},
-      {"SI shown as caret", KanjiCode::EUC, "\x0f\n", false},
-      {"ESC shown as caret", KanjiCode::SJIS, "x\x1b" "n\n", false},
-      {"shift byte after a lead", KanjiCode::SJIS, "\x81\x0e\n", false},
-      {"jis broken escape", KanjiCode::JIS, "\x1b$A\n", false},
-      {"jis kanji in", KanjiCode::JIS, "\x1b$B\x30\x21\n", true},
-      {"jis kanji out", KanjiCode::JIS, "\x1b$B\x30\x21\n\x1b(Bx\n", true},
-      // The run goes on from the line before, which held the shift code.
-      {"jis kanji run continued", KanjiCode::JIS, "\x1b$B\x30\x21\n\x30\x21\x30\x22\n", false},
+      {"plain ascii", KanjiCode::SJIS, "plain text here\n", {}},
+      {"sjis kanji", KanjiCode::SJIS, "\x8a\xbf\x8e\x9a\n", {}},
+      {"SO shown as caret", KanjiCode::SJIS, "ab\x0e" "cd\n", {}},
+      {"SI shown as caret", KanjiCode::EUC, "\x0f\n", {}},
+      {"ESC shown as caret", KanjiCode::SJIS, "x\x1b" "n\n", {}},
+      {"shift byte after a lead", KanjiCode::SJIS, "\x81\x0e\n", {}},
+      {"jis broken escape", KanjiCode::JIS, "\x1b$A\n", {}},
+      {"jis kanji in", KanjiCode::JIS, "a\x1b$B\x30\x21\n", {{1, CharSet::G2}}},
+      {"jis kanji out", KanjiCode::JIS, "\x1b$B\x30\x21\n\x1b(Bx\n", {{0, CharSet::G0}}},
+      // The run goes on from the line before, which held the shift.
+      {"jis kanji run continued", KanjiCode::JIS, "\x1b$B\x30\x21\n\x30\x21\x30\x22\n", {}},
+      {"jis shifts replace each other", KanjiCode::JIS, "ab\x1b$B\x1b(B\x1b$@\x30\x21\n",
+       {{2, CharSet::G2}}},
+      {"jis geta outside a run", KanjiCode::JIS, "a\x9b" "b\n", {{1, CharSet::G2}, {3, CharSet::G0}}},
+      {"jis geta removed by bs", KanjiCode::JIS, "a\x9b\b" "b\n", {}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -385,13 +390,20 @@ TEST(LineReader, MarksLinesThatMayShiftTheCharacterSet) {
     text::LineReader reader(input, line, {.code = c.code});
     reader.set_line_width(40);
     bool read_any = false;
-    bool may_shift = false;
-    while (reader.read_line()) {
+    std::vector<std::pair<int, int>> shifts;
+    while (reader.read_line() != text::Read::END) {
       read_any = true;
-      may_shift = line.may_shift;
+      shifts.clear();
+      for (std::size_t k = 0; k < line.shift_count; ++k) {
+        shifts.emplace_back(line.shifts[k].at, static_cast<int>(line.shifts[k].set));
+      }
     }
     ASSERT_TRUE(read_any) << c.name;
-    EXPECT_EQ(may_shift, c.may_shift) << c.name;
+    std::vector<std::pair<int, int>> expected;
+    for (const page::LineBuffer::Shift& shift : c.shifts) {
+      expected.emplace_back(shift.at, static_cast<int>(shift.set));
+    }
+    EXPECT_EQ(shifts, expected) << c.name;
   }
 }
 
@@ -423,7 +435,7 @@ TEST(LineReader, CountsGetaMarksWhenStored) {
     text::LineReader reader(input, line, {.code = c.code});
     reader.set_line_width(10);
     EXPECT_EQ(reader.geta_marks(), 0);
-    while (reader.read_line()) {
+    while (reader.read_line() != text::Read::END) {
     }
     EXPECT_EQ(reader.geta_marks(), c.geta_marks);
   }
