@@ -16,7 +16,9 @@
 //   whole stream parses: only well-formed CSI commands, every DCS closed by ST, no printed line
 //   longer than line_buffer holds, nothing but a form feed or a shift byte between commands;
 // - in dump mode, the hex cells of the placed rows read back as the input bytes at their
-//   addresses, and every page that got a footer holds all its rows.
+//   addresses, and every page that got a footer holds all its rows;
+// - no byte 0x80 to 0x9F, which the printer reads as an 8-bit control, stands outside a
+//   character of the printer code in force, whatever the text and the titles hold.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -30,6 +32,7 @@
 #include "job/driver.h"
 #include "lips/parser.h"
 #include "lips/sink.h"
+#include "support/c1_controls.h"
 
 namespace {
 
@@ -351,6 +354,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   FUZZ_CHECK(ends_with(out, kEndJob), "the stream does not end with DCS \"0J\" ST" + command_line);
+
+  // The stream around a stray control, the control first after the mark.
+  const auto around = [&out](std::size_t offset) {
+    const std::size_t from = offset >= 32 ? offset - 32 : 0;
+    return fuzz::escaped(std::string_view(out).substr(from, offset - from)) + " <here> " +
+           fuzz::escaped(std::string_view(out).substr(offset, 32));
+  };
+  const std::optional<support::StrayC1> stray = support::find_stray_c1(out);
+  FUZZ_CHECK(!stray, "an 8-bit control at offset " + std::to_string(stray->offset) + ", in " +
+                         support::code_name(stray->code) + ": " + around(stray->offset) +
+                         command_line);
 
   // Commands can be told from text only when neither the text nor a title can hold any: no ESC,
   // and under JIS no 8-bit byte, whose geta mark invokes the kanji set for itself.

@@ -4,9 +4,7 @@
 #include <cstdio>
 
 namespace support {
-namespace {
 
-// A hex dump of up to `count` bytes of `data` from `start`, 16 bytes a line, with offsets.
 std::string hex_window(std::string_view data, std::size_t start, std::size_t count) {
   std::string text;
   char cell[32];
@@ -27,8 +25,6 @@ std::string hex_window(std::string_view data, std::size_t start, std::size_t cou
   if (start >= data.size()) text += "  (end of data)\n";
   return text;
 }
-
-}  // namespace
 
 ::testing::AssertionResult bytes_equal(std::string_view expected, std::string_view actual) {
   if (expected == actual) return ::testing::AssertionSuccess();

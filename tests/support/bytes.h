@@ -14,6 +14,9 @@ namespace support {
 // Equal bytes, or a message with the first differing offset and hex dumps of both sides there.
 ::testing::AssertionResult bytes_equal(std::string_view expected, std::string_view actual);
 
+// A hex dump of up to `count` bytes of `data` from `start`, 16 bytes a line, with offsets.
+std::string hex_window(std::string_view data, std::size_t start, std::size_t count);
+
 // Parses "1B 5B 32" (hex pairs, white space ignored) into bytes.
 std::string from_hex(std::string_view hex);
 
