@@ -1,6 +1,7 @@
 #include "dump/dump_page.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "dump/dump_line.h"
 
@@ -13,29 +14,47 @@ constexpr int32_t kEndLine = 66;  // one past the last row line: 64 rows a page
 constexpr char kHexLabels[] = "+0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F";
 constexpr char kAsciiLabel[] = "[    ASCII     ]";
 
+// A dump layout, by the pages a sheet it prints (A4 landscape, medium font).
 struct DumpLayout {
+  int32_t pages_per_sheet;
+  bool kanji_column;     // the rows end in a kanji column
+  int address_digits;    // hexadecimal digits of a row's address, after a space when 6
   uint32_t address_wrap;
   int rule_count;
   int32_t rules[3];      // vertical rules at these character positions
   int32_t right_inset;   // horizontal rules end this many characters short of the frame
 };
 
-constexpr DumpLayout kLayout3 = {1u << 16, 2, {5, 54, 0}, 1};
-constexpr DumpLayout kLayout2 = {1u << 24, 3, {8, 57, 75}, 14};
+constexpr DumpLayout kDumpLayouts[] = {
+    {2, true, 6, 1u << 24, 3, {8, 57, 75}, 14},
+    {3, false, 4, 1u << 16, 2, {5, 54, 0}, 1},
+};
+
+constexpr const DumpLayout* find_dump_layout(int32_t pages_per_sheet) {
+  for (const DumpLayout& layout : kDumpLayouts) {
+    if (layout.pages_per_sheet == pages_per_sheet) return &layout;
+  }
+  return nullptr;
+}
+constexpr bool has_dump_layouts(std::initializer_list<int32_t> pages_per_sheet) {
+  for (const int32_t pages : pages_per_sheet) {
+    if (find_dump_layout(pages) == nullptr) return false;
+  }
+  return true;
+}
+static_assert(has_dump_layouts({2, 3}), "-d2 and -d3 each need a dump layout");
 
 const DumpLayout& layout_of(const page::PageWriter& pages) {
-  return pages.pages_per_sheet() == 3 ? kLayout3 : kLayout2;
+  return *find_dump_layout(pages.pages_per_sheet());
 }
 
-// Replaces `line` with the row's address field: "%04X  " or " %06X  ".
-void write_address(page::LineBuffer& line, int32_t pages_per_sheet, uint32_t address) {
+// Replaces `line` with the row's address field: " %06X  " or "%04X  ".
+void write_address(page::LineBuffer& line, const DumpLayout& layout, uint32_t address) {
   constexpr char digits[] = "0123456789ABCDEF";
   unsigned char* p = line.bytes;
-  if (pages_per_sheet == 2) {
-    *p++ = ' ';
-    for (int shift = 20; shift >= 0; shift -= 4) *p++ = digits[(address >> shift) & 15];
-  } else {
-    for (int shift = 12; shift >= 0; shift -= 4) *p++ = digits[(address >> shift) & 15];
+  if (layout.address_digits == 6) *p++ = ' ';
+  for (int shift = 4 * (layout.address_digits - 1); shift >= 0; shift -= 4) {
+    *p++ = digits[(address >> shift) & 15];
   }
   *p++ = ' ';
   *p++ = ' ';
@@ -54,7 +73,7 @@ void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t p
 
   char header[128];
   int length;
-  if (pages.pages_per_sheet() == 3) {
+  if (!layout.kanji_column) {
     length = std::snprintf(header, sizeof header, "ADDR  %s  %s", kHexLabels, kAsciiLabel);
   } else {
     const char* kanji_label = code == encoding::KanjiCode::SJIS   ? "[  Kanji(SJIS)  ]"
@@ -79,8 +98,7 @@ void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t p
 
 void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding::KanjiCode code) {
   const DumpLayout& layout = layout_of(pages);
-  const int32_t pages_per_sheet = pages.pages_per_sheet();
-  RowFormatter rows(pages_per_sheet == 2, code);
+  RowFormatter rows(layout.kanji_column, code);
   page::LineBuffer line;
   uint32_t dump_address = 0;
   int32_t page = 1;
@@ -90,7 +108,7 @@ void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding:
   // the last row filled it.
   while (more) {
     if (dump_address >= layout.address_wrap) dump_address -= layout.address_wrap;
-    write_address(line, pages_per_sheet, dump_address);
+    write_address(line, layout, dump_address);
     dump_address += 16;
     more = rows.format_dump_line(input, line);
     if (pages.page_in_range(page)) {

@@ -4,21 +4,33 @@ namespace encoding {
 namespace {
 
 constexpr PairTable make_pair_table() {
+  // The second bytes each kind of lead takes, found once, so that the table costs few steps of
+  // constant evaluation.
+  bool sjis_trail[256] = {};
+  bool euc_trail[256] = {};
+  bool euc_kana[256] = {};
+  bool jis_byte[256] = {};
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    sjis_trail[c] = pair_valid(KanjiCode::SJIS, PAIR_WIDE, b);
+    euc_trail[c] = pair_valid(KanjiCode::EUC, PAIR_WIDE, b);
+    euc_kana[c] = pair_valid(KanjiCode::EUC, PAIR_NARROW, b);
+    jis_byte[c] = jis_pair_byte(b);
+  }
   PairTable table{};
   for (int first = 0; first < 256; ++first) {
     const auto lead = static_cast<unsigned char>(first);
     const ByteClass sjis = classify_sjis(lead);
     const ByteClass euc = classify_euc(lead);
+    const bool* euc_second = euc == PAIR_NARROW ? euc_kana : euc == PAIR_WIDE ? euc_trail : nullptr;
+    const auto euc_width = static_cast<uint8_t>(char_width(euc));
+    uint8_t* const sjis_row = table.columns[PAIRS_SJIS] + (first << 8);
+    uint8_t* const euc_row = table.columns[PAIRS_EUC] + (first << 8);
+    uint8_t* const jis_row = table.columns[PAIRS_JIS_KANJI] + (first << 8);
     for (int second = 0; second < 256; ++second) {
-      const auto trail = static_cast<unsigned char>(second);
-      const int at = first << 8 | second;
-      if (sjis == PAIR_WIDE && pair_valid(KanjiCode::SJIS, sjis, trail)) {
-        table.columns[PAIRS_SJIS][at] = static_cast<uint8_t>(char_width(sjis));
-      }
-      if ((euc == PAIR_WIDE || euc == PAIR_NARROW) && pair_valid(KanjiCode::EUC, euc, trail)) {
-        table.columns[PAIRS_EUC][at] = static_cast<uint8_t>(char_width(euc));
-      }
-      if (jis_pair_byte(lead) && jis_pair_byte(trail)) table.columns[PAIRS_JIS_KANJI][at] = 2;
+      if (sjis == PAIR_WIDE && sjis_trail[second]) sjis_row[second] = 2;
+      if (euc_second != nullptr && euc_second[second]) euc_row[second] = euc_width;
+      if (jis_byte[first] && jis_byte[second]) jis_row[second] = 2;
     }
   }
   return table;

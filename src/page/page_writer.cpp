@@ -32,8 +32,7 @@ int32_t PageWriter::frame_left(int32_t page) const {
 
 void PageWriter::place_line(const LineBuffer& line, int32_t line_index, int32_t page) {
   const PageGeometry& g = geometry_;
-  const int32_t baseline_offset = setup_.font == lips::FontSize::SMALL ? 300 : 500;
-  const int32_t y = g.line_pitch * line_index + g.top_margin + baseline_offset;
+  const int32_t y = g.line_pitch * line_index + g.top_margin + g.baseline_offset;
   out_.move_to(y, frame_left(page) + kTextIndent);
   std::size_t at = 0;
   for (std::size_t k = 0; k < line.shift_count; ++k) {
@@ -58,8 +57,7 @@ void PageWriter::draw_footer(int32_t page) {
   const int64_t footer_width = int64_t{page_length} + title.width;
 
   out_.draw_box(origin, g.top_margin, origin + g.frame_width, g.top_margin + g.frame_height);
-  const int32_t footer_offset = setup_.font == lips::FontSize::SMALL ? 300 : 400;
-  const int32_t yf = g.top_margin + g.frame_height + footer_offset;
+  const int32_t yf = g.top_margin + g.frame_height + g.footer_offset;
   out_.move_to(yf, origin + kDateInset);
   // Text that ended in a kanji or kana run left another set invoked: the date and footer are
   // written in the alphanumeric set, and the text's set is invoked again after them.
@@ -81,20 +79,8 @@ void PageWriter::draw_footer(int32_t page) {
 }
 
 void PageWriter::finish_sheet() {
-  const Layout& layout = setup_.layout;
-  if (layout.paper == Paper::A4 && layout.landscape) {
-    // A downward triangle above the frames, its tip in the middle of the sheet.
-    const int32_t t = geometry_.top_margin;
-    out_.draw_segment(14270, t - 200, 14470, t - 200);
-    out_.draw_segment(14470, t - 200, 14370, t - 100);
-    out_.draw_segment(14270, t - 200, 14370, t - 100);
-  } else {
-    // A right-pointing triangle left of the first frame.
-    const int32_t x = geometry_.column_origin[0] - 200;
-    const int32_t y = layout.paper == Paper::A4 ? 13550 : 11550;
-    out_.draw_segment(x, y, x, y + 200);
-    out_.draw_segment(x, y, x + 100, y + 100);
-    out_.draw_segment(x, y + 200, x + 100, y + 100);
+  for (const Segment& side : geometry_.sheet_mark.sides) {
+    out_.draw_segment(side.x1, side.y1, side.x2, side.y2);
   }
   out_.form_feed();
 }
