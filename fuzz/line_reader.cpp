@@ -42,6 +42,7 @@ Config read_config(const uint8_t*& data, std::size_t& size) {
   config.reader.line_numbers = (bytes[0] & 0x04) != 0;
   config.second_job = (bytes[0] & 0x08) != 0;
   config.reader.regular = (bytes[0] & 0x10) == 0;
+  config.reader.strip_escapes = (bytes[0] & 0x20) != 0;
   config.reader.tab_width = 1 + bytes[1] % 32;
   config.reader.chars_per_line = 54 + ((bytes[2] << 8) | bytes[3]) % (380 - 54 + 1);
   return config;

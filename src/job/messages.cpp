@@ -70,6 +70,7 @@ void Messages::write_usage(const JobSettings& settings, std::string_view usage_l
       "         -f[lms]   Font size [Large/Medium/Small]      (Medium)\n"
       "         -k[jse]   Kanji code [JIS/Shift-JIS/EUC]      (Shift-JIS Kanji)\n"
       "         -k[ua]    Kanji code [UTF-8/detect]           (Shift-JIS Kanji)\n"
+      "         -x        Drop terminal escape sequences      (OFF)\n"
       "         -n        Print line number                   (OFF)\n"
       "         -i#       Tab positions                       (%d)\n"
       "         -s#       Start page                          (%d)\n"

@@ -42,6 +42,7 @@ JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
   plan.reader.code = read_code(settings.kanji_code);
   plan.reader.tab_width = settings.tab_width;
   plan.reader.line_numbers = settings.line_numbers;
+  plan.reader.strip_escapes = settings.strip_escapes;
   plan.dump = settings.dump_mode;
   plan.code = settings.kanji_code;
   // A dump shows the file's true bytes; text reads through the text-mode translation.

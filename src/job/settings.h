@@ -23,6 +23,7 @@ struct JobSettings {
   int32_t last_sheet = 30000;         // last sheet printed
   int32_t copies = 1;
   bool line_numbers = false;
+  bool strip_escapes = false;       // terminal escape sequences in text print as nothing
   bool lips3 = false;
   bool dump_mode = false;
   // The footer title: "stdin", the text of the last -t, or the name of the file being printed

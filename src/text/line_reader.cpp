@@ -211,6 +211,42 @@ void LineReader::backspace(std::size_t& pos, int32_t& columns) {
   }
 }
 
+void LineReader::skip_escape_sequence() {
+  input::InputStream& input = input_;
+  const auto in = [](int c, int low, int high) { return c >= low && c <= high; };
+  const int first = input.get();
+  if (first == '[') {
+    // CSI: parameter bytes, intermediate bytes, one final byte.
+    int c = input.get();
+    while (in(c, 0x30, 0x3F)) c = input.get();
+    while (in(c, 0x20, 0x2F)) c = input.get();
+    if (!in(c, 0x40, 0x7E)) input.unget(c);
+    return;
+  }
+  if (first == ']' || first == 'P' || first == 'X' || first == '^' || first == '_') {
+    // A string, up to BEL or ESC \; any other control byte ends it and is read as usual.
+    for (;;) {
+      const int c = input.get();
+      if (c == input::InputStream::END || c == 0x07) return;
+      if (c == encoding::kEscape) {
+        const int next = input.get();
+        if (next == '\\') return;
+        input.unget(next);
+        input.unget(c);
+        return;
+      }
+      if (encoding::is_control(static_cast<unsigned char>(c))) {
+        input.unget(c);
+        return;
+      }
+    }
+  }
+  // ESC, intermediate bytes, one final byte; an ESC that starts no sequence goes alone.
+  int c = first;
+  while (in(c, 0x20, 0x2F)) c = input.get();
+  if (!in(c, 0x30, 0x7E)) input.unget(c);
+}
+
 Read LineReader::end_at_input_end(std::size_t pos, int32_t columns) {
   if (columns > 0) return finish(pos);
   line_.length = 0;
@@ -303,6 +339,10 @@ Read LineReader::read_line() {
         }
         if (kind == encoding::KANJI_OUT) {
           store_shift(pos, lips::CharSet::G0);
+          break;
+        }
+        if (byte == encoding::kEscape && settings.strip_escapes) {
+          skip_escape_sequence();
           break;
         }
         if (jis && kanji_in_) {

@@ -31,6 +31,7 @@ struct ReaderSettings {
   int32_t tab_width = 4;       // half-width columns between tab stops
   bool line_numbers = false;
   int32_t chars_per_line = 0;  // half-width columns of a printed line, numbers included
+  bool strip_escapes = false;  // terminal escape sequences print as nothing
 };
 
 class LineReader {
@@ -72,6 +73,8 @@ class LineReader {
   // Stores the job's geta mark and counts it; false when it does not fit the line.
   bool store_geta(std::size_t& pos, int32_t& columns);
   void backspace(std::size_t& pos, int32_t& columns);
+  // Reads past the terminal escape sequence whose ESC was just read, up to the byte that ends it.
+  void skip_escape_sequence();
   Read end_at_input_end(std::size_t pos, int32_t columns);
   Read finish(std::size_t pos, Read read = Read::LINE) {
     line_.bytes[pos] = 0;

@@ -76,10 +76,10 @@ TEST_F(Programs, DirectoryAndEmptyNameCannotBeOpened) {
 }
 
 TEST_F(Programs, InvalidOptionAfterAFile) {
-  const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "-x"}, dir_.path());
+  const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "-q"}, dir_.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(support::occurrences(result.out, kEndJob), 1u);
-  EXPECT_EQ(result.err, kBanner + "\n    Printing...    a.txt\nInvalid option \"-x\"\n");
+  EXPECT_EQ(result.err, kBanner + "\n    Printing...    a.txt\nInvalid option \"-q\"\n");
 }
 
 TEST_F(Programs, HelpShowsCurrentValuesAndEndsTheRun) {

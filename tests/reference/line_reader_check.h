@@ -84,7 +84,8 @@ inline std::string compare_line_reader(std::string_view raw, const ReaderConfig&
                           {.code = config.code,
                            .tab_width = config.tab_width,
                            .line_numbers = config.line_numbers,
-                           .chars_per_line = config.chars_per_line});
+                           .chars_per_line = config.chars_per_line,
+                           .strip_escapes = config.strip_escapes});
   LineReader model(raw, config);
   const std::size_t max_lines = 2 * raw.size() + 2;
   std::string expected;

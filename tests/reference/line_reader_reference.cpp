@@ -157,6 +157,37 @@ bool LineReader::read_line(std::string& line) {
       }
     }
 
+    if (c == 0x1B && config_.strip_escapes) {
+      // A terminal escape sequence prints as nothing; the byte that ends it short is read again.
+      const int first = peek(0);
+      if (first == '[') {
+        ++at_;
+        while (between(peek(0), 0x30, 0x3F)) ++at_;
+        while (between(peek(0), 0x20, 0x2F)) ++at_;
+        if (between(peek(0), 0x40, 0x7E)) ++at_;
+      } else if (first == ']' || first == 'P' || first == 'X' || first == '^' || first == '_') {
+        ++at_;
+        while (true) {
+          const int s = peek(0);
+          if (s == END) break;
+          if (s == 0x07) {
+            ++at_;
+            break;
+          }
+          if (s == 0x1B && peek(1) == '\\') {
+            at_ += 2;
+            break;
+          }
+          if (s < 0x20 || s == 0x7F) break;
+          ++at_;
+        }
+      } else {
+        while (between(peek(0), 0x20, 0x2F)) ++at_;
+        if (between(peek(0), 0x30, 0x7E)) ++at_;
+      }
+      continue;
+    }
+
     // What the byte stands for: the bytes stored, their columns, and whether the byte after it
     // is taken as its second byte.
     // A fixed array rather than a string: GCC 12 warns falsely at -O3 on short string copies.

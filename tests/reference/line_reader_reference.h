@@ -22,6 +22,7 @@ struct ReaderConfig {
   int32_t tab_width = 4;        // half-width columns between tab stops
   bool line_numbers = false;
   bool regular = true;  // the input is a disk file; false: a pipe
+  bool strip_escapes = false;
 };
 
 // What the input stream delivers in text mode for the bytes `raw`: CR LF as LF; on a disk file a

@@ -80,7 +80,7 @@ TEST(Driver, OptionsAfterTheLastFileChangeNothingButStillEndTheRun) {
   const RunResult help = run({"a.txt", "-h"}, kFiles);
   EXPECT_EQ(help.status, 0);
   EXPECT_BYTES_EQ(plain.out, help.out);
-  const RunResult invalid = run({"a.txt", "-x", "b.txt"}, kFiles);
+  const RunResult invalid = run({"a.txt", "-q", "b.txt"}, kFiles);
   EXPECT_EQ(invalid.status, 1);
   EXPECT_BYTES_EQ(plain.out, invalid.out);
 }

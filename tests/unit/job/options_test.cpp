@@ -87,7 +87,6 @@ TEST(Options, PaperAndColumns) {
       {{"-a0", "-a"}, PaperSize::A4, true, 1},
       {{"-d3", "-a"}, PaperSize::A4, true, 3},
       {{"-d"}, PaperSize::A4, true, 2},
-      {{"-a2x"}, PaperSize::A4, true, 2},
       {{"-a 3"}, PaperSize::A4, true, 3},
   };
   for (const Accepted& c : cases) {
@@ -103,7 +102,6 @@ TEST(Options, PaperAndColumns) {
 TEST(Options, NumbersAndFlags) {
   EXPECT_EQ(apply_all({"-c+3"}).settings.copies, 3);
   EXPECT_EQ(apply_all({"-c255"}).settings.copies, 255);
-  EXPECT_EQ(apply_all({"-c3x"}).settings.copies, 3);
   EXPECT_EQ(apply_all({"-e0"}).settings.last_sheet, 0);
   EXPECT_EQ(apply_all({"-e-5"}).settings.last_sheet, -5);
   EXPECT_EQ(apply_all({"-e30000"}).settings.last_sheet, 30000);
@@ -111,7 +109,8 @@ TEST(Options, NumbersAndFlags) {
   EXPECT_EQ(apply_all({"-i32"}).settings.tab_width, 32);
   EXPECT_EQ(apply_all({"-i1"}).settings.tab_width, 1);
   EXPECT_EQ(apply_all({"-i8", "-i"}).settings.tab_width, 8) << "no digits keep the value";
-  EXPECT_TRUE(apply_all({"-nXYZ"}).settings.line_numbers);
+  EXPECT_TRUE(apply_all({"-n"}).settings.line_numbers);
+  EXPECT_TRUE(apply_all({"-X"}).settings.strip_escapes);
   EXPECT_TRUE(apply_all({"-3"}).settings.lips3);
   EXPECT_TRUE(apply_all({"-D3"}).settings.dump_mode);
 
@@ -128,11 +127,84 @@ TEST(Options, NumbersAndFlags) {
   EXPECT_EQ(apply_all({"-kj"}).settings.kanji_code, KanjiCode::JIS);
   EXPECT_EQ(apply_all({"-KE"}).settings.kanji_code, KanjiCode::EUC);
   EXPECT_EQ(apply_all({"-ke", "-ks"}).settings.kanji_code, KanjiCode::SJIS);
-  for (std::string_view unknown : {"-k", "-kx", "-k7"}) {
-    const Applied r = apply_all({"-ke", unknown});
-    EXPECT_EQ(r.status, -1);
-    EXPECT_EQ(r.settings.kanji_code, KanjiCode::EUC) << unknown;
-    EXPECT_EQ(r.err, "");
+}
+
+// Each argument is read whole. After -n, -3 and -x the rest holds further options; -f and -k
+// take a letter or the word it stands for, in either case; after any other option, anything
+// left after what it reads makes the argument invalid.
+TEST(Options, ArgumentsAreReadWhole) {
+  struct Case {
+    std::vector<std::string_view> args;
+    bool valid;
+    void (*check)(const JobSettings&);  // what a valid one sets; may be null
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{"-na3"}, true, [](const JobSettings& s) {
+         EXPECT_TRUE(s.line_numbers); EXPECT_EQ(s.pages_per_sheet, 3); }},
+      {{"-3n"}, true, [](const JobSettings& s) { EXPECT_TRUE(s.lips3 && s.line_numbers); }},
+      {{"-xn"}, true, [](const JobSettings& s) { EXPECT_TRUE(s.strip_escapes && s.line_numbers); }},
+      {{"-n3x"}, true, [](const JobSettings& s) {
+         EXPECT_TRUE(s.line_numbers && s.lips3 && s.strip_escapes); }},
+      {{"-nt", "Report"}, true, [](const JobSettings& s) {
+         EXPECT_TRUE(s.line_numbers); EXPECT_EQ(s.title, "Report"); }},
+      {{"-ntMemo"}, true, [](const JobSettings& s) { EXPECT_EQ(s.title, "Memo"); }},
+      {{"-nfs"}, true, [](const JobSettings& s) { EXPECT_EQ(s.font_size, FontSize::SMALL); }},
+      {{"-fLarge"}, true, [](const JobSettings& s) { EXPECT_EQ(s.font_size, FontSize::LARGE); }},
+      {{"-fMEDIUM"}, true, [](const JobSettings& s) { EXPECT_EQ(s.font_size, FontSize::MEDIUM); }},
+      {{"-fsmall"}, true, [](const JobSettings& s) { EXPECT_EQ(s.font_size, FontSize::SMALL); }},
+      {{"-kEUC"}, true, [](const JobSettings& s) { EXPECT_EQ(s.kanji_code, KanjiCode::EUC); }},
+      {{"-keuc-jp"}, true, [](const JobSettings& s) { EXPECT_EQ(s.kanji_code, KanjiCode::EUC); }},
+      {{"-kEucJP"}, true, [](const JobSettings& s) { EXPECT_EQ(s.kanji_code, KanjiCode::EUC); }},
+      {{"-ke", "-kShift-JIS"}, true, [](const JobSettings& s) {
+         EXPECT_EQ(s.kanji_code, KanjiCode::SJIS); }},
+      {{"-ke", "-ksjis"}, true, [](const JobSettings& s) {
+         EXPECT_EQ(s.kanji_code, KanjiCode::SJIS); }},
+      {{"-ke", "-kshiftjis"}, true, [](const JobSettings& s) {
+         EXPECT_EQ(s.kanji_code, KanjiCode::SJIS); }},
+      {{"-kJis"}, true, [](const JobSettings& s) { EXPECT_EQ(s.kanji_code, KanjiCode::JIS); }},
+      {{"-kutf8"}, true, [](const JobSettings& s) { EXPECT_EQ(s.kanji_code, KanjiCode::UTF8); }},
+      {{"-kUTF-8"}, true, [](const JobSettings& s) { EXPECT_EQ(s.kanji_code, KanjiCode::UTF8); }},
+      {{"-kAuto"}, true, [](const JobSettings& s) { EXPECT_TRUE(s.detect_code); }},
+      // Numbers are read as before: white space and a sign, then digits; none keeps the value.
+      {{"-c+3"}, true, [](const JobSettings& s) { EXPECT_EQ(s.copies, 3); }},
+      {{"-i 8"}, true, [](const JobSettings& s) { EXPECT_EQ(s.tab_width, 8); }},
+      {{"-c2", "-c"}, true, [](const JobSettings& s) { EXPECT_EQ(s.copies, 2); }},
+      {{"-c3x"}, false, nullptr},
+      {{"-i8abc"}, false, nullptr},
+      {{"-sabc"}, false, nullptr},
+      {{"-c+"}, false, nullptr},
+      {{"-c3 "}, false, nullptr},
+      {{"-a2x"}, false, nullptr},
+      {{"-d3n"}, false, nullptr},
+      {{"-nXYZ"}, false, nullptr},
+      {{"-nq"}, false, nullptr},
+      {{"-fx"}, false, nullptr},
+      {{"-flarger"}, false, nullptr},
+      {{"-fs3"}, false, nullptr},
+      {{"-kx"}, false, nullptr},
+      {{"-k7"}, false, nullptr},
+      {{"-k"}, false, nullptr},
+      {{"-nk"}, false, nullptr},
+      {{"-kjs"}, false, nullptr},
+      {{"-keuc-"}, false, nullptr},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const std::string argument(c.args.back());
+    SCOPED_TRACE(argument);
+    const Applied r = apply_all(c.args);
+    if (c.valid) {
+      EXPECT_EQ(r.status, -1) << r.err;
+      if (c.check != nullptr) c.check(r.settings);
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "\nInvalid option \"" + argument + "\"\n");
+    }
+  }
+  // Help wins whatever follows it, after further options too.
+  for (std::string_view help : {"-hxyz", "-Hfoo", "-?x", "-nh"}) {
+    EXPECT_EQ(apply_all({help}).status, 0) << help;
   }
 }
 
@@ -151,7 +223,6 @@ TEST(Options, KanjiCodeNamedOrDetected) {
       {{"-ke", "-ka"}, KanjiCode::EUC, true},
       {{"-ka", "-ku"}, KanjiCode::UTF8, false},
       {{"-ka", "-kj"}, KanjiCode::JIS, false},
-      {{"-ka", "-kx"}, KanjiCode::SJIS, true},
       {{"-ku", "-ks"}, KanjiCode::SJIS, false},
   };
   for (const Case& c : cases) {
@@ -167,7 +238,7 @@ TEST(Options, InvalidOptionsNameTheArgumentAndEndWithStatusOne) {
   const std::vector<std::vector<std::string_view>> cases = {
       {"-a4"}, {"-a-1"}, {"-b0"}, {"-b4"}, {"-c0"}, {"-c256"}, {"-a0", "-d"}, {"-b1", "-d"},
       {"-d4"}, {"-e30001"}, {"-e99999999999"}, {"-f"}, {"-fx"}, {"-i33"}, {"-i0"}, {"-i-4"},
-      {"-s0"}, {"-s-1"}, {"-x"}, {"-"}, {"-\xff"}, {"-t"}, {"-T"},
+      {"-s0"}, {"-s-1"}, {"-q"}, {"-"}, {"-\xff"}, {"-t"}, {"-T"},
   };
   for (const auto& args : cases) {
     const Applied r = apply_all(args);
@@ -212,9 +283,10 @@ TEST(Options, HelpShowsTheCurrentValuesAndEndsWithStatusZero) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("(Shift-JIS Kanji)\n"
                        "         -k[ua]    Kanji code [UTF-8/detect]           (Shift-JIS Kanji)\n"
+                       "         -x        Drop terminal escape sequences      (OFF)\n"
                        "         -n "),
             std::string::npos)
-      << "the UTF-8 and detection line follows the -k[jse] line";
+      << "the UTF-8 and detection line follows the -k[jse] line, and -x follows it";
   EXPECT_EQ(r.err.rfind(
                 "Report problems to the FolioSet developers through the project's issue tracker.\n"
                 "\n    Usage: folioset [[option...] [filename...]]...\n",
@@ -234,15 +306,17 @@ TEST(Options, HelpShowsTheCurrentValuesAndEndsWithStatusZero) {
   }
   // Every option the command line accepts is listed, each line within 80 columns.
   for (const char* option : {"-a0", "-a[123]", "-b[123]", "-d[23]", "-f[lms]", "-k[jse]", "-k[ua]",
-                             "-n", "-i#", "-s#", "-e#", "-c#", "-t TITLE", "-3", "-h"}) {
+                             "-x", "-n", "-i#", "-s#", "-e#", "-c#", "-t TITLE", "-3", "-h"}) {
     const std::string line = usage_line(r.err, option);
     EXPECT_FALSE(line.empty()) << option << " is not listed";
     EXPECT_LE(line.size(), 80u) << line;
   }
   for (char letter = 'a'; letter <= 'z'; ++letter) {
     const std::string option = std::string("-") + letter;
-    const bool accepted = apply_all({option + "2", "-t", "x"}).status != 1 ||
-                          apply_all({option + "l"}).status != 1;
+    bool accepted = false;
+    for (const char* rest : {"", "2", "l", "s"}) {
+      accepted = accepted || apply_all({option + rest, "-t", "x"}).status != 1;
+    }
     const bool listed = r.err.find("\n         " + option) != std::string::npos;
     EXPECT_EQ(accepted, listed) << option;
   }

@@ -407,6 +407,54 @@ TEST(LineReader, RecordsWhereTheCharacterSetChanges) {
   }
 }
 
+// With -x a terminal escape sequence prints as nothing: CSI to its final byte, a string (OSC,
+// DCS, ...) to BEL or ESC \, ESC and its intermediates to a final byte. The byte that ends a
+// sequence short is read as usual, so a line feed or the end of the input is never lost; under
+// JIS the kanji escapes keep their meaning and a sequence inside a run goes too.
+TEST(LineReader, DropsTerminalEscapeSequencesWithX) {
+  struct StripCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> lines;
+    KanjiCode code = KanjiCode::SJIS;
+  };
+  // clang-format off
+  const StripCase cases[] = {
+      {"colours of a build log", "a\x1b[01;35m\x1b[Kwarning\x1b[m\x1b[K:\n"s, {"awarning:"}},
+      {"csi with an intermediate", "\x1b[1 qx\n"s, {"x"}},
+      {"csi parameter after an intermediate ends it", "\x1b[ 1x\n"s, {"1x"}},
+      {"csi cut by a line feed", "a\x1b[12\nb\n"s, {"a", "b"}},
+      {"csi cut by the end", "ab\x1b[3"s, {"ab"}},
+      {"osc to bel", "\x1b]0;title\x07x\n"s, {"x"}},
+      {"osc to st", "\x1b]8;;file:///x\x1b\\y\n"s, {"y"}},
+      {"osc keeps 8-bit bytes", "\x1b]0;\x9b\xe3\x81\x82\x07z\n"s, {"z"}},
+      {"osc cut by a line feed", "\x1b]0;abc\ndef\n"s, {"", "def"}},
+      {"osc cut by another escape", "\x1b]0;t\x1b[1mq\n"s, {"q"}},
+      {"dcs and apc strings", "\x1bPq#0\x1b\\a\x1b_x\x07" "b\n"s, {"ab"}},
+      {"escape and a final byte", "\x1b" "7a\x1b=b\x1b(Bc\x1b#8d\n"s, {"abcd"}},
+      {"lone escape before a line feed", "a\x1b\nb\n"s, {"a", "b"}},
+      {"lone escape before a control byte", "a\x1b\x01\n"s, {"a^A"}},
+      {"lone escape before an 8-bit byte", "a\x1b\x9b\n"s, {"a\x81\xac"}},
+      {"jis kanji escapes keep their meaning", "\x1b$B\x30\x21\x1b[1m\x30\x22\x1b(Bx\x1b(Jy\n"s,
+       {"\x1bn\x30\x21\x30\x22\x0fx\x0fy"}, KanjiCode::JIS},
+      {"jis other escapes go", "\x1b(I\x1b$A\x1b[0mz\n"s, {"z"}, KanjiCode::JIS},
+  };
+  // clang-format on
+  for (const StripCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    input::InputStream input;
+    page::LineBuffer line;
+    input.attach_memory(c.input, true, input::InputStream::Mode::TEXT);
+    text::LineReader reader(input, line, {.code = c.code, .strip_escapes = true});
+    reader.set_line_width(40);
+    std::vector<std::string> lines;
+    for (text::Read read; (read = reader.read_line()) != text::Read::END;) {
+      lines.push_back(reference::printed(line, read));
+    }
+    expect_lines(c.lines, lines);
+  }
+}
+
 // Each geta mark is counted once, when it is stored: one that a backspace removes counts, one
 // that moves whole to the continuation line counts once, caret notation does not count.
 TEST(LineReader, CountsGetaMarksWhenStored) {
@@ -515,7 +563,8 @@ TEST(LineReader, ByteBoundKeepsLinesInsideTheBuffer) {
 // Inputs drawn from pieces that stress every rule: runs of plain bytes for the block copy, the
 // control bytes, lead bytes of each code (0x8E is EUC's narrow lead and an SJIS lead; 0xA4 a
 // wide EUC lead and an SJIS kana) with and without valid second bytes, every JIS escape and
-// broken ones, DEL and bytes above it that a JIS kanji run cannot pair.
+// broken ones, DEL and bytes above it that a JIS kanji run cannot pair, 8-bit bytes of no
+// character, and the pieces of terminal escape sequences.
 // clang-format off
 const std::string_view kPieces[] = {
     "a"sv,      "b"sv,      "abcdefgh"sv, "xyzxyzxyzxyzx"sv, "\t"sv,       "\t"sv,
@@ -525,6 +574,8 @@ const std::string_view kPieces[] = {
     "\x1b(J"sv, "\x1b(H"sv, "\x1b$"sv,     "\x1b("sv,          "\x1b$A"sv,   "\x1b(I"sv,
     "\x1b"sv,   "\x1bx"sv,  "\x30\x21"sv, " "sv,         "\x7f"sv,     "\x0e"sv,
     "\x0f"sv,   "\x01"sv,   "\x80"sv,     "\xa0"sv,          "\x8e\x20"sv, "\x1b[1m"sv,
+    "\x9b"sv,   "\x8f"sv,   "\xa1\xa1"sv, "\x1b[01;35m"sv,    "\x1b[K"sv,   "\x1b]0;t"sv,
+    "\x07"sv,   "\x1b\\"sv, "\x1b[ "sv,    "\x1bP"sv,          "\x1b" "7"sv, "\x1b("sv,
 };
 // clang-format on
 
@@ -538,8 +589,9 @@ std::string random_input(std::mt19937& random, std::size_t max_pieces) {
 
 // `config` for a text width of `width` columns.
 reference::ReaderConfig config_for(KanjiCode code, int32_t width, int32_t tab, bool numbers,
-                                   bool regular = true) {
-  return {code, width + (numbers ? static_cast<int32_t>(kPrefix) : 0), tab, numbers, regular};
+                                   bool regular = true, bool strip_escapes = false) {
+  return {code, width + (numbers ? static_cast<int32_t>(kPrefix) : 0), tab, numbers, regular,
+          strip_escapes};
 }
 
 std::string hex(std::string_view bytes) {
@@ -579,11 +631,13 @@ TEST(LineReaderRandom, AgreesWithTheReference) {
           for (int round = 0; round < 120; ++round) {
             const std::string input = random_input(random, 60);
             const bool regular = round % 4 != 3;
+            const bool strip = round % 3 == 1;
             const std::string failure = reference::compare_line_reader(
-                input, config_for(code, width, tab, numbers, regular), job.input, job.line);
+                input, config_for(code, width, tab, numbers, regular, strip), job.input, job.line);
             ASSERT_TRUE(failure.empty())
                 << failure << "\nkanji code " << static_cast<int>(code) << ", width " << width
                 << ", tab " << tab << (numbers ? ", numbered" : "") << (regular ? "" : ", pipe")
+                << (strip ? ", -x" : "")
                 << "\ninput: " << hex(input);
           }
         }
