@@ -160,7 +160,8 @@ bool parse_position(std::string_view command, int64_t& y, int64_t& x) {
   return number(params.substr(0, semicolon), y) && number(params.substr(semicolon + 1), x);
 }
 
-// Reads the jobs of a stream one after another, cut into commands by the preview's parser.
+// Reads the jobs of a stream one after another, cut into commands by the preview's parser. The
+// parser is not told the jobs' kanji codes, so it takes every byte 80-FF as text.
 class JobReader {
  public:
   explicit JobReader(std::string_view out) : out_(out), parser_(out) { next(); }
@@ -188,6 +189,7 @@ class JobReader {
                      where + ": stray byte " + fuzz::escaped(command.bytes));
           continue;
         case lips::CommandKind::TEXT:
+        case lips::CommandKind::C1_CONTROL:
           FUZZ_CHECK(false, where + ": stray bytes " + fuzz::escaped(command.bytes.substr(0, 40)));
           continue;
         case lips::CommandKind::MALFORMED:

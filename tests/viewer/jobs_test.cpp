@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <random>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 namespace {
 
+using lips::Length;
 using lips::Paper;
 using lips::Point;
 using viewer_test::Encoding;
@@ -38,7 +40,7 @@ bool inside(const viewer_test::Page& page, Point p) {
 }
 
 // A segment as the set of its two end points, whichever way it was drawn.
-using Edge = std::set<std::pair<int, int>>;
+using Edge = std::set<std::pair<Length, Length>>;
 Edge edge(Point a, Point b) {
   return Edge{std::make_pair(a.y, a.x), std::make_pair(b.y, b.x)};
 }
@@ -47,9 +49,9 @@ Edge edge(Point a, Point b) {
 // frame. Every other line (the rules of a dump) lies inside a frame.
 void check_lines(const lips::Sheet& sheet, const Layout& layout,
                  const std::vector<viewer_test::Page>& pages) {
-  const std::pair<int, int> ys =
+  const std::pair<Length, Length> ys =
       std::minmax({layout.mark[0].y, layout.mark[1].y, layout.mark[2].y});
-  const std::pair<int, int> xs =
+  const std::pair<Length, Length> xs =
       std::minmax({layout.mark[0].x, layout.mark[1].x, layout.mark[2].x});
   auto near_mark = [&](Point p) {
     return p.y >= ys.first && p.y <= ys.second && p.x >= xs.first && p.x <= xs.second;
@@ -77,14 +79,24 @@ void check_lines(const lips::Sheet& sheet, const Layout& layout,
   }
 }
 
+// How far from where FolioSet means it a run ends that FolioSet places by its end: FolioSet
+// counts a column of the large and small fonts as a whole 0.01 mm (169 and 85 for the
+// printer's 169 1/3 and 84 2/3), a third of a unit off for each cell.
+Length counting_error(const lips::TextRun& run) {
+  const Length off = run.pitch - std::lround(run.pitch.value());
+  return (off < 0 ? -off : off) * run.cells;
+}
+
 // Frames inside the sheet; body text inside its frame; under each frame one date at the left
-// and one footer ending footer_inset short of the right edge and starting two columns clear of
-// the date's end, so that no footer runs over a date or another footer. Returns the footers'
-// texts.
+// and one footer ending footer_inset short of the right edge (give or take FolioSet's counting
+// of the pitch, and short of it by up to skipped_cells cells of 8-bit controls that take no
+// cell) and starting two columns clear of the date's end, so that no footer runs over a date or
+// another footer. Returns the footers' texts.
 std::vector<std::string> check_pages(const lips::Sheet& sheet,
-                                     const std::vector<viewer_test::Page>& pages) {
+                                     const std::vector<viewer_test::Page>& pages,
+                                     int skipped_cells) {
   std::vector<std::string> footers;
-  std::vector<std::pair<long long, long long>> spans;  // of the footers, 0.01 mm
+  std::vector<std::pair<Length, Length>> spans;  // of the footers, 0.01 mm
   for (const auto& page : pages) {
     EXPECT_GE(page.left, 0);
     EXPECT_GE(page.top, 0);
@@ -103,17 +115,21 @@ std::vector<std::string> check_pages(const lips::Sheet& sheet,
     const lips::TextRun& date = *page.date.front();
     EXPECT_EQ(date.origin.x, page.left + date_inset);
     EXPECT_EQ(date.text.size(), 24U);
-    long long start = page.right, end = 0;
+    Length start = page.right, end = 0, error = 0;
     for (const lips::TextRun* run : page.footer) {
       EXPECT_TRUE(run->underline);
       EXPECT_EQ(run->origin.y, date.origin.y);
       EXPECT_GT(run->origin.y - run->height, page.bottom) << "footer reaches into its frame";
       EXPECT_LE(run->origin.y, sheet.format.height());
-      start = std::min<long long>(start, run->origin.x);
+      start = std::min(start, run->origin.x);
       end = std::max(end, run->end_x());
+      error += counting_error(*run);
     }
     const std::string footer = viewer_test::joined(page.footer);
-    EXPECT_EQ(end, page.right - footer_inset) << footer;
+    const Length off = end - (page.right - footer_inset);
+    EXPECT_LE(off, error) << footer << " ends at " << end.text();
+    EXPECT_GE(off, -error - page.footer.front()->pitch * skipped_cells)
+        << footer << " ends at " << end.text();
     EXPECT_GE(start, date.end_x() + 2 * date.pitch) << "footer runs into the date: " << footer;
     spans.emplace_back(start, end);
     footers.push_back(footer);
@@ -147,7 +163,8 @@ void check_footer(const std::string& footer, std::size_t number, const std::stri
 // possibly fewer, the footers numbered from 1 in order, their titles whole or cut.
 std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& sheets,
                                             const Layout& layout, std::size_t columns,
-                                            const std::string& title, bool cut = false) {
+                                            const std::string& title, bool cut = false,
+                                            int skipped_cells = 0) {
   EXPECT_FALSE(sheets.empty());
   std::vector<viewer_test::Page> all;
   for (std::size_t s = 0; s < sheets.size(); ++s) {
@@ -165,7 +182,7 @@ std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& shee
     }
     check_lines(sheet, layout, pages);
     std::size_t number = all.size();
-    for (const std::string& footer : check_pages(sheet, pages)) {
+    for (const std::string& footer : check_pages(sheet, pages, skipped_cells)) {
       check_footer(footer, ++number, title, cut);
     }
     all.insert(all.end(), pages.begin(), pages.end());
@@ -173,9 +190,23 @@ std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& shee
   return all;
 }
 
-void expect_clean(const lips::Interpretation& job) {
-  EXPECT_TRUE(job.unknowns.empty()) << job.unknowns.size() << " unknown, the first at offset "
-                                    << (job.unknowns.empty() ? 0 : job.unknowns[0].offset);
+// Nothing unknown in the stream; or, where FolioSet passes on bytes 80-9F of its input that form
+// no character of the job's code (passes_c1), nothing but the 8-bit controls that the printer
+// takes them for. Returns how many of those there are. The stream must still be there.
+int expect_clean(const lips::Interpretation& job, bool passes_c1 = false) {
+  int eight_bit = 0;
+  const lips::Unknown* other = nullptr;
+  for (const lips::Unknown& unknown : job.unknowns) {
+    if (passes_c1 && (lips::is_c1(static_cast<unsigned char>(unknown.bytes[0])) ||
+                      unknown.reason.starts_with("8-bit"))) {
+      ++eight_bit;
+    } else if (!other) {
+      other = &unknown;
+    }
+  }
+  EXPECT_FALSE(other) << job.unknowns.size() - eight_bit << " unknown, the first at offset "
+                      << other->offset << ": " << other->reason;
+  return eight_bit;
 }
 
 // The body text of the pages, line by line; numbered lines lose their "0001: " prefix (or the
@@ -283,6 +314,7 @@ struct DumpCase {
   Encoding encoding;  // of the sample, when the input is the sample
   bool binary;        // the input is random bytes instead
   std::size_t columns;
+  bool passes_c1 = false;  // FolioSet passes on bytes 80-9F of the input in the kanji column
 };
 void PrintTo(const DumpCase& c, std::ostream* out) {
   *out << c.name;
@@ -293,7 +325,7 @@ const DumpCase dump_cases[] = {
     {"two_euc", {"-ke", "-d2"}, Encoding::EUC, false, 2},
     {"three_jis", {"-kj", "-d3"}, Encoding::JIS, false, 3},
     {"two_binary", {"-d2"}, Encoding::SJIS, true, 2},
-    {"two_binary_euc_lips3", {"-ke", "-3", "-d2"}, Encoding::EUC, true, 2},
+    {"two_binary_euc_lips3", {"-ke", "-3", "-d2"}, Encoding::EUC, true, 2, true},
     {"three_binary", {"-d3"}, Encoding::SJIS, true, 3},
 };
 
@@ -314,14 +346,80 @@ TEST_P(DumpJob, RendersItsRowsAndRulesInsideTheFrames) {
   }
   std::vector<std::string> args = c.args;
   args.push_back("input.bin");
-  const lips::Interpretation job =
-      lips::interpret(viewer_test::print(args, {{"input.bin", input}}));
-  expect_clean(job);
+  const std::string stream = viewer_test::print(args, {{"input.bin", input}});
+  const lips::Interpretation job = lips::interpret(stream);
+  expect_clean(job, c.passes_c1);
   const auto pages = check_sheets(job.sheets, a4_landscape, c.columns, "input.bin");
   EXPECT_TRUE(viewer_test::same_text(dumped_bytes(pages, c.columns), input));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DumpJob, ::testing::ValuesIn(dump_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A line that fills its frame, in ASCII and in kanji, lies inside the frame as the printer
+// places it at its exact pitch: 125 columns of 84 2/3 from x=1600 end at 12183 1/3 inside
+// B4's first frame of three (at 85 they would end at 12225, past its edge at 12220).
+struct FullLineCase {
+  const char* name;
+  std::vector<std::string> args;
+  const Layout* layout;
+  std::size_t columns;  // pages a sheet
+  std::size_t width;    // half-width columns a line
+};
+void PrintTo(const FullLineCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const FullLineCase full_line_cases[] = {
+    {"b4_three_small", {"-b3", "-fs"}, &b4_three, 3, 125},
+    {"b4_two_small", {"-b2", "-fs"}, &b4_one_two, 2, 180},
+    {"b4_one_small", {"-b1", "-fs"}, &b4_one_two, 1, 380},
+    {"a4_three_small", {"-a3", "-fs"}, &a4_landscape, 3, 108},
+    {"a4_two_small", {"-fs"}, &a4_landscape, 2, 161},
+    {"a4_one_small", {"-a1", "-fs"}, &a4_landscape, 1, 324},
+    {"a4_portrait_small", {"-a0", "-fs"}, &a4_portrait, 1, 210},
+    {"b4_three_small_lips3", {"-b3", "-fs", "-3"}, &b4_three, 3, 125},
+    {"b4_one_small_lips3_euc", {"-b1", "-fs", "-3", "-ke"}, &b4_one_two, 1, 380},
+    {"b4_three_medium", {"-b3"}, &b4_three, 3, 83},
+    {"b4_three_large", {"-b3", "-fl"}, &b4_three, 3, 62},
+    {"b4_one_large_jis", {"-b1", "-fl", "-kj"}, &b4_one_two, 1, 190},
+};
+
+class FullLine : public ::testing::TestWithParam<FullLineCase> {};
+
+TEST_P(FullLine, LiesInsideItsFrame) {
+  const FullLineCase& c = GetParam();
+  const bool euc = std::find(c.args.begin(), c.args.end(), "-ke") != c.args.end();
+  const bool jis = std::find(c.args.begin(), c.args.end(), "-kj") != c.args.end();
+  std::string kanji;
+  for (int i = 0; i < 400; ++i) kanji += "\x88\x9f";  // 亜
+  const std::string sjis = std::string(800, 'x') + "\n" + kanji + "\n";
+  std::vector<std::string> args = c.args;
+  args.push_back("full.txt");
+  const std::string text = viewer_test::sjis_to(euc   ? Encoding::EUC
+                                                : jis ? Encoding::JIS
+                                                      : Encoding::SJIS,
+                                                sjis);
+  const lips::Interpretation job = lips::interpret(viewer_test::print(args, {{"full.txt", text}}));
+  expect_clean(job);
+  const auto pages = check_sheets(job.sheets, *c.layout, c.columns, "full.txt");
+  ASSERT_FALSE(pages.empty());
+  const viewer_test::Page& page = pages.front();
+  ASSERT_GE(page.lines.size(), 2U);
+  EXPECT_EQ(page.lines[0], std::string(c.width, 'x'));
+  const std::size_t full_width_line = 800 / c.width + (800 % c.width != 0);
+  ASSERT_GT(page.lines.size(), full_width_line);
+  std::string expected_kanji;
+  for (std::size_t i = 0; i < c.width / 2; ++i) expected_kanji += "亜";
+  EXPECT_EQ(page.lines[full_width_line], expected_kanji);
+  Length end = 0;
+  for (const lips::TextRun* run : page.body) {
+    if (run->origin.y == page.body.front()->origin.y) end = std::max(end, run->end_x());
+  }
+  EXPECT_LE(end, page.right) << "the first line ends past its frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FullLine, ::testing::ValuesIn(full_line_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageRange, PrintsOnlyTheSheetsAskedFor) {
@@ -370,7 +468,9 @@ TEST(SeveralJobs, FollowOneAnotherEachWithItsOwnSetUp) {
 // Shift-JIS, the default, and long file names, some with kanji or control bytes. Each control
 // byte prints in caret notation on the line's grid, every character lies inside its frame, the
 // sheet keeps its format, and each footer, its title cut with "..." where the whole is too
-// long, fits under its frame clear of the date and of the other footers.
+// long, fits under its frame clear of the date and of the other footers. Bytes 80-9F of the
+// input that form no character and that FolioSet passes on reach the printer as 8-bit
+// controls, which take no cell.
 struct NewcomerCase {
   const char* name;
   const char* options;  // before the file's name, split at spaces
@@ -380,7 +480,8 @@ struct NewcomerCase {
   std::size_t columns;
   std::string title;  // the title as it prints (UTF-8), cut or not; empty when not checked
   bool cut;
-  std::string shown;  // what the body text holds, white space aside; empty when not checked
+  std::string shown;       // what the body text holds, white space aside; empty when not checked
+  bool passes_c1 = false;  // FolioSet passes on bytes 80-9F of the text or the name
 };
 void PrintTo(const NewcomerCase& c, std::ostream* out) {
   *out << c.name;
@@ -431,7 +532,7 @@ const NewcomerCase newcomer_cases[] = {
      "log^[[14;0;0p.txt", false, "x^[[15;0;1py^[[31merror:^[[0mthebuildfailedkana^N12^Oafter"},
     {"utf8_printed_as_shift_jis", "", "utf8.txt",
      viewer_test::sjis_to_utf8(repeated(viewer_test::sample_sjis(), 3)), &a4_landscape, 2,
-     "utf8.txt", false, "FolioSetsample:ashortlisting"},
+     "utf8.txt", false, "FolioSetsample:ashortlisting", true},
     {"long_name_three_columns", "-a3", long_name, repeated(viewer_test::sample_sjis(), 4),
      &a4_landscape, 3, long_name, true, ""},
     {"long_name_b4_three_small", "-b3 -fs", long_name + long_name,
@@ -443,22 +544,22 @@ const NewcomerCase newcomer_cases[] = {
      viewer_test::sjis_to(Encoding::JIS, viewer_test::sample_sjis()), &a4_landscape, 3,
      repeated("日本語", 5) + "_quarterly_report.txt", true, ""},
     {"utf8_name_printed_as_shift_jis", "-a3", "四半期決算報告書_最終版_法務確認済み_経理部.txt",
-     "text\n", &a4_landscape, 3, "", false, ""},
+     "text\n", &a4_landscape, 3, "", false, "", true},
     // Bytes with no character or a pair cut short, each taking the columns FolioSet counts.
     {"odd_bytes_shift_jis", "", "odd.txt", long_lines("\xa0\x80\xfd\xfe\xff\x93z\x81\r"),
-     &a4_landscape, 2, "odd.txt", false, ""},
+     &a4_landscape, 2, "odd.txt", false, "", true},
     {"odd_bytes_euc", "-ke", "odd.txt",
      long_lines("\x8e\xa0\xa0\xb0\xa0\x90\xa1\x80\x8e \x8e\xb1\xb0z"), &a4_landscape, 2, "odd.txt",
-     false, ""},
+     false, "", true},
     {"odd_bytes_jis", "-kj", "odd.txt",
      long_lines("\x8e\xb1\x90\xa1\xff\x1b$BF|\x7f\x01 F\x1b(B\x0e"), &a4_landscape, 2, "odd.txt",
-     false, ""},
+     false, "", true},
     {"binary_file_shift_jis", "", "a.out", random_text(1, false), &a4_landscape, 2, "a.out", false,
-     ""},
+     "", true},
     {"binary_file_euc", "-ke -fs", "a.out", random_text(2, false), &a4_landscape, 2, "a.out", false,
-     ""},
+     "", true},
     {"binary_file_jis", "-kj -3", "a.out", random_text(3, true), &a4_landscape, 2, "a.out", false,
-     ""},
+     "", true},
 };
 
 class Newcomer : public ::testing::TestWithParam<NewcomerCase> {};
@@ -469,10 +570,11 @@ TEST_P(Newcomer, PrintsEveryCharacterInsideItsFrameAndFootersThatFit) {
   std::istringstream options(c.options);
   for (std::string option; options >> option;) args.push_back(option);
   args.push_back(c.file);
-  const lips::Interpretation job = lips::interpret(viewer_test::print(args, {{c.file, c.text}}));
-  expect_clean(job);
+  const std::string stream = viewer_test::print(args, {{c.file, c.text}});
+  const lips::Interpretation job = lips::interpret(stream);
+  const int skipped_cells = expect_clean(job, c.passes_c1);
   EXPECT_EQ(job.jobs, 1);
-  const auto pages = check_sheets(job.sheets, *c.layout, c.columns, c.title, c.cut);
+  const auto pages = check_sheets(job.sheets, *c.layout, c.columns, c.title, c.cut, skipped_cells);
   const std::string body = viewer_test::without_space(body_text(pages, false));
   EXPECT_NE(body.find(c.shown), std::string::npos) << c.shown;
 }

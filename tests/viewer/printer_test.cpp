@@ -1,18 +1,21 @@
 // The printer model on streams written out command by command: how text is decoded in each
-// kanji code and placed on the pitch grid, which commands it knows, and how jobs and sheets
-// begin and end. The fonts' pitches are taken from FolioSet's own set-up sequences.
+// kanji code and placed on the pitch grid, which bytes are 8-bit controls, which commands it
+// knows, and how jobs and sheets begin and end. The fonts' pitches are taken from FolioSet's own
+// set-up sequences.
 #include "lips/printer.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sample_jobs.h"
 
 namespace {
 
+using lips::Length;
 using viewer_test::Encoding;
 
 const std::string esc = "\x1b";
@@ -63,12 +66,14 @@ const DecodeCase decode_cases[] = {
      "b",
      "A漢b", 4},
     {"sjis_pair_without_character", Encoding::SJIS, "\x85\x40", "〓", 2},
-    {"sjis_lead_without_trail", Encoding::SJIS, "\x93", "\xef\xbf\xbd", 1},
+    // Bytes 80-9F that belong to a pair are text, not C1 controls.
+    {"sjis_kanji_with_c1_bytes", Encoding::SJIS, "a\x93\x9b\x9f\x9c", "a筒沮", 5},
+    {"sjis_lead_without_trail", Encoding::SJIS, "\xe0", "\xef\xbf\xbd", 1},
     {"euc_kanji", Encoding::EUC, "\xc6\xfc\xcb\xdc", "日本", 4},
     {"euc_kana_by_single_shift", Encoding::EUC,
      "A\x8e\xb1"
-     "B",
-     "AｱB", 3},
+     "B\x8e\xa1",
+     "AｱB｡", 4},
     {"euc_lead_without_trail", Encoding::EUC,
      "\xc6"
      "A",
@@ -88,15 +93,10 @@ const DecodeCase decode_cases[] = {
     {"caret_notation", Encoding::SJIS, "x^[[15;0;1py^M", "x^[[15;0;1py^M", 14},
     // Bytes that stand for no character take the one cell FolioSet counts for them.
     {"sjis_a0", Encoding::SJIS, "a\xa0z", "a\xef\xbf\xbdz", 3},
-    {"sjis_80_and_fd_to_ff", Encoding::SJIS, "\x80\xfd\xfe\xff",
-     "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", 4},
+    {"sjis_fd_to_ff", Encoding::SJIS, "\xfd\xfe\xff", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", 3},
     {"euc_a0_is_a_blank", Encoding::EUC, "a\xa0z", "a z", 3},
-    {"euc_single_shift_before_a_space", Encoding::EUC, "a\x8e z", "a z", 3},
-    {"euc_single_shift_before_a0", Encoding::EUC, "a\x8e\xa0z", "a z", 3},
-    {"euc_single_shift_at_the_end", Encoding::EUC, "a\x8e", "a\xef\xbf\xbd", 2},
     {"euc_pair_ending_in_a0", Encoding::EUC, "\xb0\xa0z", "〓z", 3},
-    {"euc_pair_led_by_90_to_9f", Encoding::EUC, "\x90\xa1z", "〓z", 3},
-    {"jis_has_no_single_shift", Encoding::JIS, "\x8e\xb1\x90\xa1", "\xef\xbf\xbdｱ\xef\xbf\xbd｡", 4},
+    {"euc_ff", Encoding::EUC, "a\xff", "a\xef\xbf\xbd", 2},
 };
 
 class Decode : public ::testing::TestWithParam<DecodeCase> {};
@@ -110,7 +110,7 @@ TEST_P(Decode, PlacesTheCharactersCellByCell) {
   const lips::Sheet& sheet = result.sheets[0];
   EXPECT_EQ(all_text(sheet), c.text);
   int cells = 0;
-  long long x = 600;
+  Length x = 600;
   for (const lips::TextRun& run : sheet.texts) {
     EXPECT_EQ(run.origin.x, x) << "runs follow one another on the grid";
     EXPECT_EQ(run.origin.y, 900);
@@ -124,30 +124,157 @@ TEST_P(Decode, PlacesTheCharactersCellByCell) {
 INSTANTIATE_TEST_SUITE_P(KanjiCodes, Decode, ::testing::ValuesIn(decode_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Bytes 80-9F outside any character of the job's code are C1 controls: 9B begins a control
+// sequence, 90 a string that ST (9C or ESC \) ends, and each other byte is a control of its
+// own. Each is unknown, reported at its offset and skipped: it takes no cell, and what it says
+// (an underline, a font, the end of the job) is not done.
+struct ControlCase {
+  const char* name;
+  Encoding code;
+  std::string body;                                           // after a move to y=900 x=600
+  std::vector<std::pair<std::size_t, std::string>> unknowns;  // offset in the body, reason
+  std::string text;                                           // UTF-8, what is drawn
+  int cells;
+};
+void PrintTo(const ControlCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::string c1_csi = "\x9b", c1_dcs = "\x90", c1_st = "\x9c";
+
+const ControlCase control_cases[] = {
+    {"sjis_csi_in_text",
+     Encoding::SJIS,
+     "a" + c1_csi + "4mb",
+     {{1, "8-bit control sequence"}},
+     "ab",
+     2},
+    {"euc_csi_in_text",
+     Encoding::EUC,
+     "\xc6\xfc" + c1_csi + "4m\xcb\xdc",
+     {{2, "8-bit control sequence"}},
+     "日本",
+     4},
+    {"jis_csi_in_text",
+     Encoding::JIS,
+     "\xb1" + c1_csi + "1;4m\xb2",
+     {{1, "8-bit control sequence"}},
+     "ｱｲ",
+     2},
+    {"dcs_ended_by_c1_st",
+     Encoding::SJIS,
+     "a" + c1_dcs + "0J" + c1_st + "b",
+     {{1, "8-bit device control string"}},
+     "ab",
+     2},
+    {"dcs_ended_by_esc_st",
+     Encoding::EUC,
+     c1_dcs + "zA1632M.N_USA" + esc + "\\" + "a",
+     {{0, "8-bit device control string"}},
+     "a",
+     1},
+    {"esc_p_ended_by_c1_st",
+     Encoding::JIS,
+     esc + "P0J" + c1_st + "a",
+     {{0, "8-bit device control string"}},
+     "a",
+     1},
+    // In Shift-JIS, 9C before a trail byte would be a kanji.
+    {"st_alone", Encoding::SJIS, "a" + c1_st + " b", {{1, "8-bit control code"}}, "a b", 3},
+    {"sjis_80", Encoding::SJIS, "\x80z", {{0, "8-bit control code"}}, "z", 1},
+    {"sjis_lead_without_trail",
+     Encoding::SJIS,
+     "a\x93 \x81",
+     {{1, "8-bit control code"}, {3, "8-bit control code"}},
+     "a ",
+     2},
+    {"euc_single_shift_before_a_space",
+     Encoding::EUC,
+     "a\x8e z",
+     {{1, "8-bit control code"}},
+     "a z",
+     3},
+    {"euc_single_shift_before_a0",
+     Encoding::EUC,
+     "a\x8e\xa0z",
+     {{1, "8-bit control code"}},
+     "a z",
+     3},
+    {"euc_single_shift_at_the_end", Encoding::EUC, "a\x8e", {{1, "8-bit control code"}}, "a", 1},
+    {"euc_single_shift_3", Encoding::EUC, "\x8f\xb0\xa1", {{0, "8-bit control code"}}, "亜", 2},
+    {"euc_dcs_cut_by_a_pair",
+     Encoding::EUC,
+     c1_dcs + "\xa1z",
+     {{0, "incomplete sequence"}},
+     "\xef\xbf\xbdz",
+     2},
+    {"jis_has_no_single_shift",
+     Encoding::JIS,
+     "\x8e\xb1\x85\xa1",
+     {{0, "8-bit control code"}, {2, "8-bit control code"}},
+     "ｱ｡",
+     2},
+};
+
+class EightBitControls : public ::testing::TestWithParam<ControlCase> {};
+
+TEST_P(EightBitControls, AreUnknownAndNeverDrawn) {
+  const ControlCase& c = GetParam();
+  const std::string before = job_start(c.code) + csi("900;600f");
+  const lips::Interpretation result = lips::interpret(before + c.body + "\x0c" + job_end);
+  std::vector<std::pair<std::size_t, std::string>> unknowns;
+  for (const lips::Unknown& unknown : result.unknowns) {
+    unknowns.emplace_back(unknown.offset - before.size(), unknown.reason);
+  }
+  EXPECT_EQ(unknowns, c.unknowns);
+  ASSERT_EQ(result.sheets.size(), 1U);
+  EXPECT_EQ(result.jobs, 1);
+  EXPECT_EQ(all_text(result.sheets[0]), c.text);
+  int cells = 0;
+  Length x = 600;
+  for (const lips::TextRun& run : result.sheets[0].texts) {
+    EXPECT_EQ(run.origin.x, x) << "a control takes no cell";
+    EXPECT_EQ(run.pitch, 127) << "a font assigned by an 8-bit string is not used";
+    EXPECT_FALSE(run.bold || run.underline) << "an 8-bit control sequence is not obeyed";
+    cells += run.cells;
+    x = run.end_x();
+  }
+  EXPECT_EQ(cells, c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(KanjiCodes, EightBitControls, ::testing::ValuesIn(control_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The fonts' pitch (0.01 mm a half-width cell, a kanji takes two) and character height that
 // FolioSet's set-up gives each size in either mode and kanji code.
 struct FontCase {
   const char* name;
   std::vector<std::string> args;
   Encoding code;
-  int pitch;
-  double height;
+  Length pitch;
+  Length height;
 };
 void PrintTo(const FontCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+// Exactly: 20, 15 and 30 characters an inch, 1/6, 2/9 and 1/9 inch high.
+const Length medium_pitch = 127, large_pitch = Length::ratio(508, 3),     // 169.33
+    small_pitch = Length::ratio(254, 3);                                  // 84.67
+const Length medium_height = 254, large_height = Length::ratio(1016, 3),  // 338.67
+    small_height = Length::ratio(508, 3);                                 // 169.33
+
 const FontCase font_cases[] = {
-    {"medium", {}, Encoding::SJIS, 127, 254},
-    {"large", {"-fl"}, Encoding::SJIS, 169, 338.67},
-    {"small", {"-fs"}, Encoding::SJIS, 85, 169.33},
-    {"lips3_medium", {"-3"}, Encoding::SJIS, 127, 254},
-    {"lips3_large", {"-3", "-fl"}, Encoding::SJIS, 169, 338.67},
-    {"lips3_small", {"-3", "-fs"}, Encoding::SJIS, 85, 169.33},
-    {"euc_small", {"-ke", "-fs"}, Encoding::EUC, 85, 169.33},
-    {"euc_lips3_large", {"-ke", "-3", "-fl"}, Encoding::EUC, 169, 338.67},
-    {"jis_large", {"-kj", "-fl"}, Encoding::JIS, 169, 338.67},
-    {"jis_lips3_small", {"-kj", "-3", "-fs"}, Encoding::JIS, 85, 169.33},
+    {"medium", {}, Encoding::SJIS, medium_pitch, medium_height},
+    {"large", {"-fl"}, Encoding::SJIS, large_pitch, large_height},
+    {"small", {"-fs"}, Encoding::SJIS, small_pitch, small_height},
+    {"lips3_medium", {"-3"}, Encoding::SJIS, medium_pitch, medium_height},
+    {"lips3_large", {"-3", "-fl"}, Encoding::SJIS, large_pitch, large_height},
+    {"lips3_small", {"-3", "-fs"}, Encoding::SJIS, small_pitch, small_height},
+    {"euc_small", {"-ke", "-fs"}, Encoding::EUC, small_pitch, small_height},
+    {"euc_lips3_large", {"-ke", "-3", "-fl"}, Encoding::EUC, large_pitch, large_height},
+    {"jis_large", {"-kj", "-fl"}, Encoding::JIS, large_pitch, large_height},
+    {"jis_lips3_small", {"-kj", "-3", "-fs"}, Encoding::JIS, small_pitch, small_height},
 };
 
 class Fonts : public ::testing::TestWithParam<FontCase> {};
@@ -170,7 +297,7 @@ TEST_P(Fonts, GiveThePitchOfTheSize) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(line[i]->repertoire, kinds[i]);
     EXPECT_EQ(line[i]->pitch, c.pitch);
-    EXPECT_NEAR(line[i]->height, c.height, 0.01);
+    EXPECT_EQ(line[i]->height, c.height);
   }
   EXPECT_EQ(line[1]->cells, 2);
   EXPECT_EQ(line[2]->origin.x, line[0]->origin.x + 3 * c.pitch);
@@ -332,7 +459,7 @@ TEST(Footers, AKanjiTitleBetweenShiftCodesKeepsTheFootersPlace) {
         "Page 1 of " + c.title + csi("?25l") + csi("2m") + csi("24m") + "\x0c" + job_end);
     EXPECT_TRUE(result.unknowns.empty()) << c.name;
     ASSERT_EQ(result.sheets.size(), 1U) << c.name;
-    long long x = 12205;
+    Length x = 12205;
     int cells = 0;
     for (const lips::TextRun& run : result.sheets[0].texts) {
       EXPECT_TRUE(run.bold && run.underline) << c.name << ": " << run.text;

@@ -1,9 +1,12 @@
-// folioset-view as a user runs it: the listing of FolioSet's jobs, garbage listed as unknown
-// with its offsets, and the exit statuses.
+// folioset-view as a user runs it: the listing of FolioSet's jobs, garbage and 8-bit controls
+// listed as unknown with their offsets, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sample_jobs.h"
@@ -119,6 +122,143 @@ TEST(Listing, ShowsGarbageAsHexReportsItsOffsetAndExitsFour) {
   }
   EXPECT_NE(result.err.find("3 unknown commands skipped"), std::string::npos) << result.err;
 }
+
+// Bytes put into a FolioSet job just before its end, in the job's kanji code: a byte 80-9F
+// that forms no character of the code is an 8-bit control, listed as a command of its own,
+// reported with its offset and counted as unknown (status 4); one that belongs to a character
+// stays text.
+struct EightBitCase {
+  const char* name;
+  std::vector<std::string> args;  // folioset's, for the job's kanji code
+  std::string inserted;
+  // The listing of the inserted bytes: offset from the first, the rest of the line.
+  std::vector<std::pair<std::size_t, std::string>> listed;
+  std::string reported;  // standard error, each "@N" the offset of inserted byte N
+  int status;
+};
+void PrintTo(const EightBitCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const EightBitCase eight_bit_cases[] = {
+    {"csi_in_sjis_text",
+     {},
+     "a\x9b"
+     "4mb",
+     {{0, "text, 1 bytes            text: a"},
+      {1, "9B 34 6D                 unknown: 8-bit control sequence CSI 4m"},
+      {4, "text, 1 bytes            text: b"}},
+     "folioset-view: offset @1: unknown (8-bit control sequence): 9B 34 6D\n"
+     "folioset-view: 1 unknown command skipped\n",
+     4},
+    {"csi_in_euc_text",
+     {"-ke"},
+     "\xb0\xa1\x9b"
+     "900;600f\xb0\xa1",
+     {{0, "text, 2 bytes            text: 亜"},
+      {2, "9B 39 30 30 3B 36 30 30 66 unknown: 8-bit control sequence CSI 900;600f"},
+      {11, "text, 2 bytes            text: 亜"}},
+     "folioset-view: offset @2: unknown (8-bit control sequence): 9B 39 30 30 3B 36 30 30 66\n"
+     "folioset-view: 1 unknown command skipped\n",
+     4},
+    {"csi_in_jis_text",
+     {"-kj"},
+     "\xb1\x9b?25h\xb2",
+     {{0, "text, 1 bytes            text: ｱ"},
+      {1, "9B 3F 32 35 68           unknown: 8-bit control sequence CSI ?25h"},
+      {6, "text, 1 bytes            text: ｲ"}},
+     "folioset-view: offset @1: unknown (8-bit control sequence): 9B 3F 32 35 68\n"
+     "folioset-view: 1 unknown command skipped\n",
+     4},
+    {"sjis_kanji_with_trail_9b", {}, "\x93\x9b", {{0, "text, 2 bytes            text: 筒"}}, "", 0},
+    {"euc_kana_after_8e", {"-ke"}, "\x8e\xa1", {{0, "text, 2 bytes            text: ｡"}}, "", 0},
+    {"dcs_ended_by_9c",
+     {},
+     "\x90"
+     "0J\x9c",
+     {{0, "90 30 4A 9C              unknown: 8-bit device control string DCS 0J ST"}},
+     "folioset-view: offset @0: unknown (8-bit device control string): 90 30 4A 9C\n"
+     "folioset-view: 1 unknown command skipped\n",
+     4},
+    {"dcs_ended_by_esc_st",
+     {"-ke"},
+     "\x90"
+     "1J\x1b\\",
+     {{0, "90 31 4A 1B 5C           unknown: 8-bit device control string DCS 1J ST"}},
+     "folioset-view: offset @0: unknown (8-bit device control string): 90 31 4A 1B 5C\n"
+     "folioset-view: 1 unknown command skipped\n",
+     4},
+    {"st_alone",
+     {"-kj"},
+     "\x9c",
+     {{0, "9C                       unknown: 8-bit control code ST"}},
+     "folioset-view: offset @0: unknown (8-bit control code): 9C\n"
+     "folioset-view: 1 unknown command skipped\n",
+     4},
+    {"other_c1_bytes",
+     {"-ke"},
+     "\x85\x8e \x8f\xb0\xa1",
+     {{0, "85                       unknown: 8-bit control code NEL"},
+      {1, "8E                       unknown: 8-bit control code SS2"},
+      {2, "text, 1 bytes            text:  "},
+      {3, "8F                       unknown: 8-bit control code SS3"},
+      {4, "text, 2 bytes            text: 亜"}},
+     "folioset-view: offset @0: unknown (8-bit control code): 85\n"
+     "folioset-view: offset @1: unknown (8-bit control code): 8E\n"
+     "folioset-view: offset @3: unknown (8-bit control code): 8F\n"
+     "folioset-view: 3 unknown commands skipped\n",
+     4},
+    {"sjis_80_and_a_lead_without_trail",
+     {},
+     "\x80\x95 ",
+     {{0, "80                       unknown: 8-bit control code PAD"},
+      {1, "95                       unknown: 8-bit control code MW"},
+      {2, "text, 1 bytes            text:  "}},
+     "folioset-view: offset @0: unknown (8-bit control code): 80\n"
+     "folioset-view: offset @1: unknown (8-bit control code): 95\n"
+     "folioset-view: 2 unknown commands skipped\n",
+     4},
+};
+
+class EightBitControls : public ::testing::TestWithParam<EightBitCase> {};
+
+TEST_P(EightBitControls, AreListedReportedAndCountedAsUnknown) {
+  const EightBitCase& c = GetParam();
+  std::vector<std::string> args = c.args;
+  args.push_back("sample.txt");
+  const Encoding code = std::find(args.begin(), args.end(), "-ke") != args.end()   ? Encoding::EUC
+                        : std::find(args.begin(), args.end(), "-kj") != args.end() ? Encoding::JIS
+                                                                                   : Encoding::SJIS;
+  std::string stream = viewer_test::print(
+      args, {{"sample.txt", viewer_test::sjis_to(code, viewer_test::sample_sjis())}});
+  const std::size_t at = stream.rfind("\x1bP0J\x1b\\");
+  ASSERT_NE(at, std::string::npos);
+  stream.insert(at, c.inserted);
+  const support::ProgramResult result = view({"-l"}, stream);
+  EXPECT_EQ(result.status, c.status) << result.err;
+  std::vector<std::string> listed;
+  for (const std::string& line : lines_of(result.out)) {
+    const std::size_t offset = std::stoul(line);
+    if (offset >= at && offset < at + c.inserted.size()) listed.push_back(line);
+  }
+  std::vector<std::string> expected;
+  for (const auto& [offset, rest] : c.listed) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%8zu  ", at + offset);
+    expected.push_back(number + rest);
+  }
+  EXPECT_EQ(listed, expected);
+  std::string reported = c.reported;
+  for (std::size_t mark; (mark = reported.find('@')) != std::string::npos;) {
+    const std::size_t end = reported.find(':', mark);
+    const std::size_t offset = at + std::stoul(reported.substr(mark + 1, end - mark - 1));
+    reported.replace(mark, end - mark, std::to_string(offset));
+  }
+  EXPECT_EQ(result.err, reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(KanjiCodes, EightBitControls, ::testing::ValuesIn(eight_bit_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExitStatus, TellsWhatWentWrong) {
   support::TempDir dir;

@@ -55,13 +55,13 @@ std::vector<std::string> normal_lines(const std::string& text) {
 
 // The text pdftotext reads inside a page's frame.
 std::string text_in_frame(const std::string& pdf, int page, const lips::Box& frame) {
-  const auto to_points = [](int units) {
+  const auto to_points = [](double units) {
     return std::to_string(std::lround(units * points_per_unit));
   };
-  const int left = std::min(frame.corner.x, frame.opposite.x);
-  const int top = std::min(frame.corner.y, frame.opposite.y);
-  const int width = std::abs(frame.opposite.x - frame.corner.x);
-  const int height = std::abs(frame.opposite.y - frame.corner.y);
+  const double left = std::min(frame.corner.x, frame.opposite.x).value();
+  const double top = std::min(frame.corner.y, frame.opposite.y).value();
+  const double width = std::abs((frame.opposite.x - frame.corner.x).value());
+  const double height = std::abs((frame.opposite.y - frame.corner.y).value());
   const support::ProgramResult result =
       run(PDFTOTEXT_BIN,
           {"-layout", "-r", "72", "-f", std::to_string(page), "-l", std::to_string(page), "-x",
@@ -235,31 +235,34 @@ TEST(Png, InkLiesWhereTheModelPutsIt) {
   EXPECT_EQ(image.height(), std::lround(std::ceil(21000 * image.scale())));
   auto ink = [&](double x1, double y1, double x2, double y2) { return image.ink(x1, y1, x2, y2); };
   ASSERT_EQ(sheet.boxes.size(), 1U);
-  const lips::Box& frame = sheet.boxes[0];
+  const double left = sheet.boxes[0].corner.x.value(), top = sheet.boxes[0].corner.y.value();
+  const double right = sheet.boxes[0].opposite.x.value();
+  const double bottom = sheet.boxes[0].opposite.y.value();
   for (int k = 0; k <= 10; ++k) {
-    const double y = frame.corner.y + (frame.opposite.y - frame.corner.y) * k / 10.0;
-    const double x = frame.corner.x + (frame.opposite.x - frame.corner.x) * k / 10.0;
-    EXPECT_TRUE(ink(frame.corner.x, y, frame.corner.x, y)) << "left edge at y=" << y;
-    EXPECT_TRUE(ink(frame.opposite.x, y, frame.opposite.x, y)) << "right edge at y=" << y;
-    EXPECT_TRUE(ink(x, frame.corner.y, x, frame.corner.y)) << "top edge at x=" << x;
-    EXPECT_TRUE(ink(x, frame.opposite.y, x, frame.opposite.y)) << "bottom edge at x=" << x;
+    const double y = top + (bottom - top) * k / 10.0;
+    const double x = left + (right - left) * k / 10.0;
+    EXPECT_TRUE(ink(left, y, left, y)) << "left edge at y=" << y;
+    EXPECT_TRUE(ink(right, y, right, y)) << "right edge at y=" << y;
+    EXPECT_TRUE(ink(x, top, x, top)) << "top edge at x=" << x;
+    EXPECT_TRUE(ink(x, bottom, x, bottom)) << "bottom edge at x=" << x;
   }
   const double margin = 2 / image.scale();  // two pixels
   for (const lips::TextRun& run : sheet.texts) {
     if (run.text.find_first_not_of(' ') == std::string::npos) continue;
-    const double top = run.origin.y - run.height * 0.7;
-    EXPECT_TRUE(ink(run.origin.x, top, run.end_x(), run.origin.y)) << run.text;
-    long long line_end = run.end_x();
+    const double baseline = run.origin.y.value();
+    const double glyph_top = baseline - run.height.value() * 0.7;
+    EXPECT_TRUE(ink(run.origin.x.value(), glyph_top, run.end_x().value(), baseline)) << run.text;
+    lips::Length line_end = run.end_x();
     for (const lips::TextRun& other : sheet.texts) {
       if (other.origin.y == run.origin.y) line_end = std::max(line_end, other.end_x());
     }
-    if (run.origin.y < frame.opposite.y) {
-      EXPECT_FALSE(ink(line_end + margin, top, frame.opposite.x - margin, run.origin.y - margin))
+    if (baseline < bottom) {
+      EXPECT_FALSE(ink(line_end.value() + margin, glyph_top, right - margin, baseline - margin))
           << "ink right of the line " << run.text;
     }
   }
   // The right half of the sheet holds no second page.
-  EXPECT_FALSE(ink(frame.opposite.x + margin, frame.corner.y, 29700 - margin, 21000 - margin));
+  EXPECT_FALSE(ink(right + margin, top, 29700 - margin, 21000 - margin));
 }
 
 // A footer that starts or ends off the sheet prints the part that lies on it, cut at the sheet's
@@ -293,9 +296,9 @@ TEST(Png, TextAcrossTheSheetsEdgeIsCutThere) {
       if (run.origin.y == y) footer.push_back(&run);
     }
     ASSERT_FALSE(footer.empty()) << c.name;
-    const long long start = footer.front()->origin.x, end = footer.back()->end_x();
-    const double height = footer.front()->height;
-    ASSERT_EQ(start, c.x) << c.name;
+    ASSERT_EQ(footer.front()->origin.x, c.x) << c.name;
+    const long long start = c.x, end = std::lround(footer.back()->end_x().value());
+    const double height = footer.front()->height.value();
     support::TempDir dir;
     const int dpi = 100;
     const render::Result written =

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -106,10 +107,11 @@ std::string joined(const std::vector<const lips::TextRun*>& runs) {
   std::sort(sorted.begin(), sorted.end(),
             [](const auto* a, const auto* b) { return a->origin.x < b->origin.x; });
   std::string line;
-  long long cursor = sorted.empty() ? 0 : sorted.front()->origin.x;
+  lips::Length cursor = sorted.empty() ? 0 : sorted.front()->origin.x;
   for (const lips::TextRun* run : sorted) {
     if (run->origin.x > cursor && run->pitch > 0) {
-      line.append(static_cast<std::size_t>((run->origin.x - cursor) / run->pitch), ' ');
+      const double cells = (run->origin.x - cursor).value() / run->pitch.value();
+      line.append(static_cast<std::size_t>(std::lround(cells)), ' ');
     }
     line += run->text;
     cursor = run->end_x();
@@ -129,7 +131,7 @@ std::vector<Page> pages_of(const lips::Sheet& sheet, std::vector<const lips::Tex
   }
   std::sort(pages.begin(), pages.end(),
             [](const Page& a, const Page& b) { return a.left < b.left; });
-  std::vector<std::map<int, std::vector<const lips::TextRun*>>> baselines(pages.size());
+  std::vector<std::map<lips::Length, std::vector<const lips::TextRun*>>> baselines(pages.size());
   for (const lips::TextRun& run : sheet.texts) {
     bool placed = false;
     for (std::size_t p = 0; p < pages.size() && !placed; ++p) {

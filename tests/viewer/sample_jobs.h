@@ -38,7 +38,7 @@ std::string without_space(std::string_view text);
 // A logical page as the sheet shows it: its frame, its text lines top to bottom (each rebuilt
 // from the runs on one baseline, gaps filled with spaces), its date and its footer.
 struct Page {
-  int left = 0, top = 0, right = 0, bottom = 0;  // the frame, 0.01 mm
+  lips::Length left, top, right, bottom;  // the frame, 0.01 mm
   std::vector<std::string> lines;
   std::vector<const lips::TextRun*> body;    // runs inside the frame
   std::vector<const lips::TextRun*> date;    // plain runs below the frame

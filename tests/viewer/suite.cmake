@@ -1,12 +1,13 @@
-# folioset-view: the printer model with its parser and listing, which needs no graphics, and the
-# program itself, whose PDF, PNG and SVG files are read back (the PDF's text by poppler's
-# pdftotext, reported as skipped where it is missing: skip_main.cpp exits 77 when tests skipped
-# and none failed).
+# folioset-view: the printer model with its parser, exact lengths and listing, which needs no
+# graphics, and the program itself, whose PDF, PNG and SVG files are read back (the PDF's text by
+# poppler's pdftotext, reported as skipped where it is missing: skip_main.cpp exits 77 when tests
+# skipped and none failed).
 set(viewer_tests ${CMAKE_CURRENT_LIST_DIR})
 
 if(TARGET folioset_lips)
-  add_executable(viewer_model ${viewer_tests}/parser_test.cpp ${viewer_tests}/printer_test.cpp
-                              ${viewer_tests}/jobs_test.cpp ${viewer_tests}/sample_jobs.cpp)
+  add_executable(viewer_model ${viewer_tests}/parser_test.cpp ${viewer_tests}/length_test.cpp
+                              ${viewer_tests}/printer_test.cpp ${viewer_tests}/jobs_test.cpp
+                              ${viewer_tests}/sample_jobs.cpp)
   target_include_directories(viewer_model PRIVATE ${viewer_tests})
   target_link_libraries(viewer_model PRIVATE folioset_lips folioset_test_support GTest::gtest_main)
   target_compile_definitions(viewer_model PRIVATE

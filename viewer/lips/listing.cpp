@@ -9,6 +9,10 @@ constexpr const char* control_names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "E
                                            "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
                                            "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
                                            "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+constexpr const char* c1_names[32] = {"PAD", "HOP",  "BPH", "NBH", "IND", "NEL", "SSA", "ESA",
+                                      "HTS", "HTJ",  "VTS", "PLD", "PLU", "RI",  "SS2", "SS3",
+                                      "DCS", "PU1",  "PU2", "STS", "CCH", "MW",  "SPA", "EPA",
+                                      "SOS", "SGCI", "SCI", "CSI", "ST",  "OSC", "PM",  "APC"};
 
 constexpr std::size_t form_width = 24;
 
@@ -34,6 +38,8 @@ std::string command_form(const Command& command) {
       const auto c = static_cast<unsigned char>(command.bytes[0]);
       return c < 0x20 ? control_names[c] : "DEL";
     }
+    case CommandKind::C1_CONTROL:
+      return c1_names[static_cast<unsigned char>(command.bytes[0]) - 0x80];
     case CommandKind::ESCAPE: {
       std::string form = "ESC";
       for (char c : command.intermediates) form += std::string(" ") + c;

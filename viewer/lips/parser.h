@@ -7,15 +7,18 @@
 #include <optional>
 #include <string_view>
 
+#include "lips/kanji_code.h"
+
 namespace lips {
 
 enum class CommandKind {
-  TEXT,       // a run of bytes 20-7E and 80-FF
-  CONTROL,    // one byte 00-1F (not ESC) or 7F
-  ESCAPE,     // ESC, intermediate bytes 20-2F, a final byte 30-7E
-  CSI,        // ESC [, parameter bytes, intermediate bytes, a final byte 40-7E
-  DCS,        // ESC P, a text of bytes 20-7E, ST (ESC \)
-  MALFORMED,  // bytes that begin a sequence but do not complete it
+  TEXT,        // a run of bytes 20-7E and of 80-FF that are not C1 controls
+  CONTROL,     // one byte 00-1F (not ESC) or 7F
+  C1_CONTROL,  // one byte 80-9F outside any character (not CSI or DCS)
+  ESCAPE,      // ESC, intermediate bytes 20-2F, a final byte 30-7E
+  CSI,         // ESC [ or 9B, parameter bytes, intermediate bytes, a final byte 40-7E
+  DCS,         // ESC P or 90, a text of bytes 20-7E, ST (ESC \ or 9C)
+  MALFORMED,   // bytes that begin a sequence but do not complete it
 };
 
 struct Command {
@@ -27,6 +30,7 @@ struct Command {
   std::string_view params;
   std::string_view intermediates;  // ESCAPE and CSI
   unsigned char final_byte = 0;    // ESCAPE and CSI
+  bool eight_bit = false;          // begun or ended by a C1 byte (9B, 90, 9C) rather than ESC
 };
 
 // A command of a kind at an offset, its parts still to be filled in.
@@ -41,6 +45,10 @@ inline Command begin(CommandKind kind, std::size_t offset) {
 // parser takes; a longer one is cut off as MALFORMED where the limit is reached.
 inline constexpr std::size_t max_sequence_length = 256;
 
+// Whether a byte 80-9F is a C1 control depends on the job's kanji code: one that belongs to a
+// character of the code is text. Until it is told the code, the parser takes every byte 80-FF
+// as text; told it (the printer model's interpretation tells it after every command), it cuts
+// C1 controls out of text, and ST ends a string in its 8-bit form too.
 class Parser {
  public:
   explicit Parser(std::string_view stream) : stream_(stream) {}
@@ -49,16 +57,24 @@ class Parser {
   // stream without gap or overlap, each at least one byte long.
   std::optional<Command> next();
 
+  // The kanji code of the text from here on.
+  void set_kanji_mode(KanjiMode code) { code_ = code; }
+
   std::size_t offset() const { return pos_; }
 
  private:
   Command escape_sequence(std::size_t start);
-  Command control_sequence(std::size_t start);
-  Command device_control_string(std::size_t start);
+  Command c1_control(std::size_t start);
+  // introducer: the bytes before the parameters or the text, 2 for ESC [ or ESC P, 1 for 9B or 90.
+  Command control_sequence(std::size_t start, std::size_t introducer);
+  Command device_control_string(std::size_t start, std::size_t introducer);
   Command finish(Command command, std::size_t end);
+  // The bytes of the text character at i; 0 for a control, ESC, or a C1 control.
+  std::size_t text_length(std::size_t i) const;
 
   std::string_view stream_;
   std::size_t pos_ = 0;
+  std::optional<KanjiMode> code_;
 };
 
 }  // namespace lips

@@ -1,18 +1,17 @@
 #include "lips/printer.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace lips {
 namespace {
 
-// Coordinates beyond a kilometre are clamped so that no sum of them can overflow.
+// Coordinates beyond a kilometre are clamped, so that they stay in the range lengths keep.
 constexpr long long coordinate_limit = 100'000'000;
 
-int clamp_coordinate(long long value) {
-  if (value > coordinate_limit) return static_cast<int>(coordinate_limit);
-  if (value < -coordinate_limit) return static_cast<int>(-coordinate_limit);
-  return static_cast<int>(value);
+Length clamp_coordinate(Length value) {
+  if (value > coordinate_limit) return coordinate_limit;
+  if (value < -coordinate_limit) return -coordinate_limit;
+  return value;
 }
 
 // The numeric parameters of a control sequence or a device control string: an optional
@@ -69,7 +68,7 @@ bool has_values(const Params& params, std::size_t n) {
 }
 
 std::string at(Point p) {
-  return "y=" + std::to_string(p.y) + " x=" + std::to_string(p.x);
+  return "y=" + p.y.text() + " x=" + p.x.text();
 }
 
 // "G0" to "G3". Appended, not written "G" + std::to_string(set): GCC 12 at -O3 warns falsely
@@ -80,9 +79,9 @@ std::string set_name(int set) {
   return name;
 }
 
-std::string millimetres(double units) {
+std::string millimetres(Length units) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f mm", units / 100);
+  std::snprintf(text, sizeof text, "%.2f mm", units.value() / 100);
   return text;
 }
 
@@ -152,13 +151,6 @@ int digits_at(std::string_view text, std::size_t i, std::size_t count) {
   return value;
 }
 
-bool sjis_lead(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-bool sjis_trail(unsigned char c) {
-  return c >= 0x40 && c <= 0xFC && c != 0x7F;
-}
-
 }  // namespace
 
 int PageFormat::width() const {
@@ -173,12 +165,12 @@ int PageFormat::height() const {
   return landscape ? short_side : long_side;
 }
 
-int Font::pitch() const {
-  return static_cast<int>(std::lround(cell_width * width_percent / 100.0));
+Length Font::pitch() const {
+  return cell_width * width_percent / 100;
 }
 
-double Font::size() const {
-  return height * height_percent / 100.0;
+Length Font::size() const {
+  return height * height_percent / 100;
 }
 
 // One character as decoded from the text bytes: the set whose font draws it.
@@ -217,7 +209,8 @@ std::string Printer::eject() {
 
 // Decodes text bytes by the job's kanji code and the sets in use. A code that no character
 // stands for still takes its cells, drawn as a substitute, so that the text after it keeps the
-// columns FolioSet counted for it.
+// columns FolioSet counted for it. The parser leaves no C1 control in text; should one be met
+// all the same, it is such a code.
 std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
   std::vector<Glyph> glyphs;
   const std::size_t n = bytes.size();
@@ -277,8 +270,9 @@ std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
     if (b < 0x80) {
       i += from_set(s_.invoked, i, false);
     } else if (s_.kanji_mode == KanjiMode::SJIS) {
-      // A lead and a trail byte make a kanji, A1-DF a half-width kana; any other byte (80, A0,
-      // FD-FF, a lead byte without its trail byte) stands for no character and takes one cell.
+      // A lead and a trail byte make a kanji, A1-DF a half-width kana; any other byte (A0,
+      // FD-FF, a lead byte E0-FC without its trail byte) stands for no character and takes one
+      // cell.
       if (sjis_lead(b) && i + 1 < n && sjis_trail(byte(i + 1))) {
         const char32_t c = kanji_.from_sjis(b, byte(i + 1));
         glyphs.push_back(
@@ -294,16 +288,9 @@ std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
       }
     } else if (b >= 0xA0) {
       i += from_set(1, i, true);
-    } else if (s_.kanji_mode == KanjiMode::JIS) {
-      // A 7-bit job has no single shift and no 8-bit pairs: 80-9F stand for no character.
-      undefined(s_.invoked, 1);
-      i += 1;
-    } else if (b == 0x8E && i + 1 < n && (byte(i + 1) & 0x7F) >= 0x20) {
-      // Single shift 2: the next character, a space included, comes from G2.
-      i += 1 + from_set(2, i + 1, byte(i + 1) >= 0x80);
-    } else if (b >= 0x90 && i + 1 < n && byte(i + 1) >= 0xA0 && byte(i + 1) <= 0xFE) {
-      undefined(1, 2);
-      i += 2;
+    } else if (high_text_length(s_.kanji_mode, bytes, i) == 2) {
+      // EUC single shift 2 before a kana byte: the character comes from G2.
+      i += 1 + from_set(2, i + 1, true);
     } else {
       undefined(s_.invoked, 1);
       i += 1;
@@ -361,8 +348,8 @@ Note Printer::control(unsigned char byte) {
       s_.position.x = 0;
       return {true, "carriage return"};
     case 0x0A:
-      s_.position.y = clamp_coordinate(s_.position.y + std::llround(font_of(s_.invoked).size()));
-      return {true, "line feed to y=" + std::to_string(s_.position.y)};
+      s_.position.y = clamp_coordinate(s_.position.y + font_of(s_.invoked).size());
+      return {true, "line feed to y=" + s_.position.y.text()};
   }
   return {false, "control code"};
 }
@@ -401,7 +388,7 @@ Note Printer::font_size(const Command& command) {
     // Characters per 100 inches; a kanji font counts its full-width characters.
     const int per_100_inches = *params.values[0];
     const int cells = font.repertoire == Repertoire::KANJI ? 2 : 1;
-    font.cell_width = 100.0 * units_per_inch / per_100_inches / cells;
+    font.cell_width = Length::ratio(100LL * units_per_inch, 1LL * per_100_inches * cells);
     char text[96];
     std::snprintf(text, sizeof text, "%s character pitch: %.2f per inch (", set.c_str(),
                   per_100_inches / 100.0);
@@ -409,7 +396,7 @@ Note Printer::font_size(const Command& command) {
   }
   if (command.final_byte == 'C' && !params.private_marker && has_values(params, 1) &&
       *params.values[0] >= 1 && *params.values[0] <= 100000) {
-    font.height = *params.values[0] * s_.size_unit;
+    font.height = s_.size_unit * *params.values[0];
     return {true, set + " character size: " + std::to_string(*params.values[0]) + " units (" +
                       millimetres(font.height) + ")"};
   }
@@ -436,7 +423,7 @@ Note Printer::csi(const Command& command) {
   if (i == " ") {
     if (f == 'K' || f == 'C' || f == 'B') return font_size(command);
     if (f == 'I' && command.params == "2") {
-      s_.size_unit = units_per_inch / 720.0;
+      s_.size_unit = Length::ratio(units_per_inch, 720);
       return {true, "size unit: 1/720 inch"};
     }
     if (f == 'I' && command.params == "?6") return {true, "size unit: 0.01 mm"};
@@ -544,17 +531,17 @@ Note Printer::assign_font(std::string_view text) {
   if (!known) return {false, "font of an unknown character set"};
   // Bitmap fonts give their cell in dots: "A" with width and height (half-width sets), "K"
   // with the square of a kanji. The scalable fonts take their size from later commands.
-  const double dot = static_cast<double>(units_per_inch) / s_.resolution;
+  const Length dot = Length::ratio(units_per_inch, s_.resolution);
   const int width = digits_at(name, 1, 2);
   const int height = digits_at(name, 3, 2);
   std::string size = "scalable";
   if (name.front() == 'A' && width > 0 && height > 0 && font.repertoire != Repertoire::KANJI) {
-    font.cell_width = width * dot;
-    font.height = height * dot;
+    font.cell_width = dot * width;
+    font.height = dot * height;
     size = std::to_string(width) + "x" + std::to_string(height) + " dots";
   } else if (name.front() == 'K' && width > 0 && font.repertoire == Repertoire::KANJI) {
-    font.cell_width = width * dot / 2;
-    font.height = width * dot;
+    font.cell_width = dot * width / 2;
+    font.height = dot * width;
     size = std::to_string(width) + "x" + std::to_string(width) + " dots";
   } else if (font.repertoire == Repertoire::KANJI) {
     font.cell_width = 127;
@@ -603,6 +590,13 @@ Note Printer::dcs(const Command& command) {
 
 Note Printer::execute(const Command& command) {
   if (command.kind == CommandKind::MALFORMED) return {false, "incomplete sequence"};
+  // The printer obeys 8-bit controls, but FolioSet sends none on purpose: each is unknown, so
+  // that the listing, standard error and the exit status show it, and skipped.
+  if (command.kind == CommandKind::C1_CONTROL) return {false, "8-bit control code"};
+  if (command.eight_bit) {
+    return {false, command.kind == CommandKind::CSI ? "8-bit control sequence"
+                                                    : "8-bit device control string"};
+  }
   const bool starts_job = command.kind == CommandKind::ESCAPE && command.intermediates == "%" &&
                           command.final_byte == '@';
   if (!s_.in_job && !starts_job) return {false, "outside a job"};
@@ -617,6 +611,7 @@ Note Printer::execute(const Command& command) {
       return csi(command);
     case CommandKind::DCS:
       return dcs(command);
+    case CommandKind::C1_CONTROL:
     case CommandKind::MALFORMED:
       break;
   }
@@ -635,10 +630,12 @@ Interpretation interpret(std::string_view stream, const CommandObserver& observe
   Interpretation result;
   Printer printer;
   Parser parser(stream);
+  parser.set_kanji_mode(printer.kanji_mode());
   while (const std::optional<Command> command = parser.next()) {
     const Note note = printer.execute(*command);
     if (!note.known) result.unknowns.push_back({command->offset, command->bytes, note.meaning});
     if (observe) observe(*command, note);
+    parser.set_kanji_mode(printer.kanji_mode());
   }
   const Note end = printer.finish();
   if (observe && !end.meaning.empty()) {

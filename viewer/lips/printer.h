@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lips/kanji_table.h"
+#include "lips/length.h"
 #include "lips/parser.h"
 
 namespace lips {
@@ -21,8 +22,8 @@ namespace lips {
 inline constexpr int units_per_inch = 2540;  // 0.01 mm
 
 struct Point {
-  int y = 0;  // 0.01 mm, downward
-  int x = 0;  // 0.01 mm, rightward
+  Length y;  // 0.01 mm, downward
+  Length x;  // 0.01 mm, rightward
   friend bool operator==(const Point&, const Point&) = default;
 };
 
@@ -42,13 +43,13 @@ enum class Repertoire { ASCII, KANA, KANJI };
 struct Font {
   std::string name;
   Repertoire repertoire = Repertoire::ASCII;
-  double cell_width = 127;  // 0.01 mm, one half-width cell at 100 %
-  double height = 254;      // 0.01 mm, character height at 100 %
+  Length cell_width = 127;  // 0.01 mm, one half-width cell at 100 %
+  Length height = 254;      // 0.01 mm, character height at 100 %
   int width_percent = 100;
   int height_percent = 100;
 
-  int pitch() const;    // 0.01 mm, the advance of one half-width cell, rounded
-  double size() const;  // 0.01 mm, the character height
+  Length pitch() const;  // 0.01 mm, the advance of one half-width cell
+  Length size() const;   // 0.01 mm, the character height
 };
 
 // Characters placed side by side on the fixed pitch grid, all from one font and all of one
@@ -56,14 +57,14 @@ struct Font {
 struct TextRun {
   Point origin;  // start of the baseline of the first character
   Repertoire repertoire = Repertoire::ASCII;
-  int pitch = 0;       // 0.01 mm per half-width cell
-  double height = 0;   // 0.01 mm
+  Length pitch;        // 0.01 mm per half-width cell
+  Length height;       // 0.01 mm
   int cells = 0;       // half-width cells covered: one per ASCII or kana character, two per kanji
   int characters = 0;  // code points in text, each cells / characters cells wide
   bool bold = false;
   bool underline = false;
   std::string text;  // UTF-8
-  long long end_x() const { return static_cast<long long>(origin.x) + 1LL * cells * pitch; }
+  Length end_x() const { return origin.x + pitch * cells; }
 };
 
 struct Segment {
@@ -84,12 +85,6 @@ struct Sheet {
   bool blank() const { return texts.empty() && lines.empty() && boxes.empty(); }
 };
 
-enum class KanjiMode {
-  JIS,   // 7-bit codes; the kanji set is invoked by a locking shift
-  EUC,   // 8-bit codes: the right half shows G1, single shift 2 reaches G2
-  SJIS,  // Shift-JIS pairs and one-byte kana
-};
-
 // What the printer made of one command.
 struct Note {
   bool known = true;
@@ -106,6 +101,8 @@ class Printer {
   const std::vector<Sheet>& sheets() const { return sheets_; }
   std::vector<Sheet> take_sheets() { return std::move(sheets_); }
   int jobs() const { return job_; }
+  // The kanji code of the text that follows, which tells the parser which bytes are C1 controls.
+  KanjiMode kanji_mode() const { return s_.kanji_mode; }
 
  private:
   struct Glyph;
@@ -130,8 +127,8 @@ class Printer {
     int resolution = 240;  // dots per inch of the bitmap fonts
     KanjiMode kanji_mode = KanjiMode::JIS;
     std::array<std::optional<Font>, 4> sets;
-    int invoked = 0;                  // the set that the left half (bytes 21-7E) shows
-    double size_unit = 2540.0 / 720;  // 0.01 mm per unit of the character size command
+    int invoked = 0;  // the set that the left half (bytes 21-7E) shows
+    Length size_unit = Length::ratio(units_per_inch, 720);  // 0.01 mm per unit of CSI n C
     Point position;
     std::optional<Point> mark;
     bool bold = false;

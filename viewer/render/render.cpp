@@ -55,19 +55,21 @@ std::optional<lips::TextRun> visible_part(const lips::Sheet& sheet, const lips::
   if (run.origin.y - run.height > sheet.format.height() || run.origin.y + run.height < 0) {
     return std::nullopt;
   }
-  const long long advance = 1LL * run.cells / run.characters * run.pitch;
-  const long long x = run.origin.x;
-  const long long width = sheet.format.width();
-  // Character k covers [x + k * advance, x + (k + 1) * advance).
-  const long long first = x >= 0 ? 0 : -x / advance;
-  const long long end =
-      x >= width ? 0 : std::min<long long>(run.characters, (width - x + advance - 1) / advance);
-  if (first >= end) return std::nullopt;
+  const lips::Length advance = run.pitch * (run.cells / run.characters);
+  const lips::Length x = run.origin.x;
+  const int width = sheet.format.width();
+  // Character k covers [x + k * advance, x + (k + 1) * advance). A character that a rounding
+  // error keeps at the edge is cut there by the clip.
+  const double from_left = x >= 0 ? 0 : std::floor((-x).value() / advance.value());
+  const double to_right = x >= width ? 0 : std::ceil((width - x).value() / advance.value());
+  if (from_left >= std::min<double>(run.characters, to_right)) return std::nullopt;
+  const int first = static_cast<int>(from_left);
+  const int end = static_cast<int>(std::min<double>(run.characters, to_right));
   lips::TextRun part = run;
   const std::size_t from = utf8_offset(run.text, first);
   part.text = run.text.substr(from, utf8_offset(run.text, end) - from);
-  part.origin.x = static_cast<int>(x + first * advance);
-  part.characters = static_cast<int>(end - first);
+  part.origin.x = x + advance * first;
+  part.characters = end - first;
   part.cells = part.characters * (run.cells / run.characters);
   return part;
 }
@@ -110,19 +112,22 @@ void draw_lines(cairo_t* cr, const lips::Sheet& sheet) {
   cairo_set_line_width(cr, pen_width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   for (const lips::Segment& segment : sheet.lines) {
-    double x1 = segment.from.x, y1 = segment.from.y, x2 = segment.to.x, y2 = segment.to.y;
+    double x1 = segment.from.x.value(), y1 = segment.from.y.value();
+    double x2 = segment.to.x.value(), y2 = segment.to.y.value();
     if (!clip_segment(sheet, x1, y1, x2, y2)) continue;
     cairo_move_to(cr, x1, y1);
     cairo_line_to(cr, x2, y2);
     cairo_stroke(cr);
   }
   for (const lips::Box& box : sheet.boxes) {
-    const double x1 = clamp_to_margin(std::min(box.corner.x, box.opposite.x), sheet.format.width());
-    const double x2 = clamp_to_margin(std::max(box.corner.x, box.opposite.x), sheet.format.width());
+    const double x1 =
+        clamp_to_margin(std::min(box.corner.x, box.opposite.x).value(), sheet.format.width());
+    const double x2 =
+        clamp_to_margin(std::max(box.corner.x, box.opposite.x).value(), sheet.format.width());
     const double y1 =
-        clamp_to_margin(std::min(box.corner.y, box.opposite.y), sheet.format.height());
+        clamp_to_margin(std::min(box.corner.y, box.opposite.y).value(), sheet.format.height());
     const double y2 =
-        clamp_to_margin(std::max(box.corner.y, box.opposite.y), sheet.format.height());
+        clamp_to_margin(std::max(box.corner.y, box.opposite.y).value(), sheet.format.height());
     cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
     cairo_stroke(cr);
   }
@@ -131,15 +136,17 @@ void draw_lines(cairo_t* cr, const lips::Sheet& sheet) {
 // Sets one run of text: its glyphs are stretched or squeezed sideways so that the run covers
 // exactly its cells of the printer's pitch grid, its baseline at the run's origin.
 void draw_text(cairo_t* cr, PangoContext* context, const lips::TextRun& run) {
-  const double width = 1.0 * run.cells * run.pitch;
-  if (run.height <= 0 || width <= 0) return;
+  const double width = (run.pitch * run.cells).value();
+  const double height = run.height.value();
+  const double x = run.origin.x.value(), baseline_y = run.origin.y.value();
+  if (height <= 0 || width <= 0) return;
   if (run.underline) {
-    const double thickness = std::max(run.height * 0.05, 8.0);
+    const double thickness = std::max(height * 0.05, 8.0);
     cairo_set_line_width(cr, thickness);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    const double y = run.origin.y + run.height * 0.12;
-    cairo_move_to(cr, run.origin.x, y);
-    cairo_line_to(cr, run.origin.x + width, y);
+    const double y = baseline_y + height * 0.12;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + width, y);
     cairo_stroke(cr);
   }
   if (run.text.find_first_not_of(' ') == std::string::npos) return;
@@ -147,9 +154,9 @@ void draw_text(cairo_t* cr, PangoContext* context, const lips::TextRun& run) {
   pango_font_description_set_family(
       font.get(), run.repertoire == lips::Repertoire::ASCII ? ascii_family : kanji_family);
   pango_font_description_set_weight(font.get(), run.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_absolute_size(font.get(), run.height * PANGO_SCALE);
+  pango_font_description_set_absolute_size(font.get(), height * PANGO_SCALE);
   cairo_save(cr);
-  cairo_translate(cr, run.origin.x, run.origin.y);
+  cairo_translate(cr, x, baseline_y);
   pango_cairo_update_context(cr, context);
   Owned<PangoLayout> layout(pango_layout_new(context));
   pango_layout_set_font_description(layout.get(), font.get());
