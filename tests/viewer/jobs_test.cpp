@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "lips/listing.h"
 #include "lips/printer.h"
 #include "sample_jobs.h"
 
@@ -89,12 +90,10 @@ Length counting_error(const lips::TextRun& run) {
 
 // Frames inside the sheet; body text inside its frame; under each frame one date at the left
 // and one footer ending footer_inset short of the right edge (give or take FolioSet's counting
-// of the pitch, and short of it by up to skipped_cells cells of 8-bit controls that take no
-// cell) and starting two columns clear of the date's end, so that no footer runs over a date or
-// another footer. Returns the footers' texts.
+// of the pitch) and starting two columns clear of the date's end, so that no footer runs over a
+// date or another footer. Returns the footers' texts.
 std::vector<std::string> check_pages(const lips::Sheet& sheet,
-                                     const std::vector<viewer_test::Page>& pages,
-                                     int skipped_cells) {
+                                     const std::vector<viewer_test::Page>& pages) {
   std::vector<std::string> footers;
   std::vector<std::pair<Length, Length>> spans;  // of the footers, 0.01 mm
   for (const auto& page : pages) {
@@ -128,7 +127,7 @@ std::vector<std::string> check_pages(const lips::Sheet& sheet,
     const std::string footer = viewer_test::joined(page.footer);
     const Length off = end - (page.right - footer_inset);
     EXPECT_LE(off, error) << footer << " ends at " << end.text();
-    EXPECT_GE(off, -error - page.footer.front()->pitch * skipped_cells)
+    EXPECT_GE(off, -error)
         << footer << " ends at " << end.text();
     EXPECT_GE(start, date.end_x() + 2 * date.pitch) << "footer runs into the date: " << footer;
     spans.emplace_back(start, end);
@@ -163,8 +162,7 @@ void check_footer(const std::string& footer, std::size_t number, const std::stri
 // possibly fewer, the footers numbered from 1 in order, their titles whole or cut.
 std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& sheets,
                                             const Layout& layout, std::size_t columns,
-                                            const std::string& title, bool cut = false,
-                                            int skipped_cells = 0) {
+                                            const std::string& title, bool cut = false) {
   EXPECT_FALSE(sheets.empty());
   std::vector<viewer_test::Page> all;
   for (std::size_t s = 0; s < sheets.size(); ++s) {
@@ -182,7 +180,7 @@ std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& shee
     }
     check_lines(sheet, layout, pages);
     std::size_t number = all.size();
-    for (const std::string& footer : check_pages(sheet, pages, skipped_cells)) {
+    for (const std::string& footer : check_pages(sheet, pages)) {
       check_footer(footer, ++number, title, cut);
     }
     all.insert(all.end(), pages.begin(), pages.end());
@@ -190,23 +188,11 @@ std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& shee
   return all;
 }
 
-// Nothing unknown in the stream; or, where FolioSet passes on bytes 80-9F of its input that form
-// no character of the job's code (passes_c1), nothing but the 8-bit controls that the printer
-// takes them for. Returns how many of those there are. The stream must still be there.
-int expect_clean(const lips::Interpretation& job, bool passes_c1 = false) {
-  int eight_bit = 0;
-  const lips::Unknown* other = nullptr;
-  for (const lips::Unknown& unknown : job.unknowns) {
-    if (passes_c1 && (lips::is_c1(static_cast<unsigned char>(unknown.bytes[0])) ||
-                      unknown.reason.starts_with("8-bit"))) {
-      ++eight_bit;
-    } else if (!other) {
-      other = &unknown;
-    }
-  }
-  EXPECT_FALSE(other) << job.unknowns.size() - eight_bit << " unknown, the first at offset "
-                      << other->offset << ": " << other->reason;
-  return eight_bit;
+// Nothing unknown in the stream: FolioSet sends no 8-bit control, whatever its input holds.
+void expect_clean(const lips::Interpretation& job) {
+  EXPECT_TRUE(job.unknowns.empty()) << job.unknowns.size() << " unknown, the first at offset "
+                                    << job.unknowns[0].offset << ": " << job.unknowns[0].reason
+                                    << ": " << lips::hex(job.unknowns[0].bytes, 16);
 }
 
 // The body text of the pages, line by line; numbered lines lose their "0001: " prefix (or the
@@ -314,7 +300,6 @@ struct DumpCase {
   Encoding encoding;  // of the sample, when the input is the sample
   bool binary;        // the input is random bytes instead
   std::size_t columns;
-  bool passes_c1 = false;  // FolioSet passes on bytes 80-9F of the input in the kanji column
 };
 void PrintTo(const DumpCase& c, std::ostream* out) {
   *out << c.name;
@@ -325,7 +310,7 @@ const DumpCase dump_cases[] = {
     {"two_euc", {"-ke", "-d2"}, Encoding::EUC, false, 2},
     {"three_jis", {"-kj", "-d3"}, Encoding::JIS, false, 3},
     {"two_binary", {"-d2"}, Encoding::SJIS, true, 2},
-    {"two_binary_euc_lips3", {"-ke", "-3", "-d2"}, Encoding::EUC, true, 2, true},
+    {"two_binary_euc_lips3", {"-ke", "-3", "-d2"}, Encoding::EUC, true, 2},
     {"three_binary", {"-d3"}, Encoding::SJIS, true, 3},
 };
 
@@ -348,7 +333,7 @@ TEST_P(DumpJob, RendersItsRowsAndRulesInsideTheFrames) {
   args.push_back("input.bin");
   const std::string stream = viewer_test::print(args, {{"input.bin", input}});
   const lips::Interpretation job = lips::interpret(stream);
-  expect_clean(job, c.passes_c1);
+  expect_clean(job);
   const auto pages = check_sheets(job.sheets, a4_landscape, c.columns, "input.bin");
   EXPECT_TRUE(viewer_test::same_text(dumped_bytes(pages, c.columns), input));
 }
@@ -469,8 +454,7 @@ TEST(SeveralJobs, FollowOneAnotherEachWithItsOwnSetUp) {
 // byte prints in caret notation on the line's grid, every character lies inside its frame, the
 // sheet keeps its format, and each footer, its title cut with "..." where the whole is too
 // long, fits under its frame clear of the date and of the other footers. Bytes 80-9F of the
-// input that form no character and that FolioSet passes on reach the printer as 8-bit
-// controls, which take no cell.
+// input that form no character print as geta marks: no 8-bit control reaches the printer.
 struct NewcomerCase {
   const char* name;
   const char* options;  // before the file's name, split at spaces
@@ -480,8 +464,7 @@ struct NewcomerCase {
   std::size_t columns;
   std::string title;  // the title as it prints (UTF-8), cut or not; empty when not checked
   bool cut;
-  std::string shown;       // what the body text holds, white space aside; empty when not checked
-  bool passes_c1 = false;  // FolioSet passes on bytes 80-9F of the text or the name
+  std::string shown;  // what the body text holds, white space aside; empty when not checked
 };
 void PrintTo(const NewcomerCase& c, std::ostream* out) {
   *out << c.name;
@@ -532,7 +515,7 @@ const NewcomerCase newcomer_cases[] = {
      "log^[[14;0;0p.txt", false, "x^[[15;0;1py^[[31merror:^[[0mthebuildfailedkana^N12^Oafter"},
     {"utf8_printed_as_shift_jis", "", "utf8.txt",
      viewer_test::sjis_to_utf8(repeated(viewer_test::sample_sjis(), 3)), &a4_landscape, 2,
-     "utf8.txt", false, "FolioSetsample:ashortlisting", true},
+     "utf8.txt", false, "FolioSetsample:ashortlisting"},
     {"long_name_three_columns", "-a3", long_name, repeated(viewer_test::sample_sjis(), 4),
      &a4_landscape, 3, long_name, true, ""},
     {"long_name_b4_three_small", "-b3 -fs", long_name + long_name,
@@ -544,22 +527,22 @@ const NewcomerCase newcomer_cases[] = {
      viewer_test::sjis_to(Encoding::JIS, viewer_test::sample_sjis()), &a4_landscape, 3,
      repeated("日本語", 5) + "_quarterly_report.txt", true, ""},
     {"utf8_name_printed_as_shift_jis", "-a3", "四半期決算報告書_最終版_法務確認済み_経理部.txt",
-     "text\n", &a4_landscape, 3, "", false, "", true},
+     "text\n", &a4_landscape, 3, "", false, ""},
     // Bytes with no character or a pair cut short, each taking the columns FolioSet counts.
     {"odd_bytes_shift_jis", "", "odd.txt", long_lines("\xa0\x80\xfd\xfe\xff\x93z\x81\r"),
-     &a4_landscape, 2, "odd.txt", false, "", true},
+     &a4_landscape, 2, "odd.txt", false, ""},
     {"odd_bytes_euc", "-ke", "odd.txt",
      long_lines("\x8e\xa0\xa0\xb0\xa0\x90\xa1\x80\x8e \x8e\xb1\xb0z"), &a4_landscape, 2, "odd.txt",
-     false, "", true},
+     false, ""},
     {"odd_bytes_jis", "-kj", "odd.txt",
      long_lines("\x8e\xb1\x90\xa1\xff\x1b$BF|\x7f\x01 F\x1b(B\x0e"), &a4_landscape, 2, "odd.txt",
-     false, "", true},
+     false, ""},
     {"binary_file_shift_jis", "", "a.out", random_text(1, false), &a4_landscape, 2, "a.out", false,
-     "", true},
+     ""},
     {"binary_file_euc", "-ke -fs", "a.out", random_text(2, false), &a4_landscape, 2, "a.out", false,
-     "", true},
+     ""},
     {"binary_file_jis", "-kj -3", "a.out", random_text(3, true), &a4_landscape, 2, "a.out", false,
-     "", true},
+     ""},
 };
 
 class Newcomer : public ::testing::TestWithParam<NewcomerCase> {};
@@ -572,9 +555,9 @@ TEST_P(Newcomer, PrintsEveryCharacterInsideItsFrameAndFootersThatFit) {
   args.push_back(c.file);
   const std::string stream = viewer_test::print(args, {{c.file, c.text}});
   const lips::Interpretation job = lips::interpret(stream);
-  const int skipped_cells = expect_clean(job, c.passes_c1);
+  expect_clean(job);
   EXPECT_EQ(job.jobs, 1);
-  const auto pages = check_sheets(job.sheets, *c.layout, c.columns, c.title, c.cut, skipped_cells);
+  const auto pages = check_sheets(job.sheets, *c.layout, c.columns, c.title, c.cut);
   const std::string body = viewer_test::without_space(body_text(pages, false));
   EXPECT_NE(body.find(c.shown), std::string::npos) << c.shown;
 }
