@@ -30,8 +30,8 @@
 
 #include "fuzz_check.h"
 #include "job/driver.h"
-#include "lips/parser.h"
 #include "lips/sink.h"
+#include "model/parser.h"
 #include "support/c1_controls.h"
 
 namespace {
@@ -180,31 +180,31 @@ class JobReader {
     bool in_body = false;
     for (;;) {
       FUZZ_CHECK(current_, where + " ends without DCS \"0J\" ST");
-      const lips::Command command = *current_;
+      const model::Command command = *current_;
       next();
       switch (command.kind) {
-        case lips::CommandKind::CONTROL:
+        case model::CommandKind::CONTROL:
           // Between commands only a form feed (end of sheet) or a shift byte (set-up) stands.
           FUZZ_CHECK(command.bytes == "\x0c" || command.bytes == "\x0e" || command.bytes == "\x0f",
                      where + ": stray byte " + fuzz::escaped(command.bytes));
           continue;
-        case lips::CommandKind::TEXT:
-        case lips::CommandKind::C1_CONTROL:
+        case model::CommandKind::TEXT:
+        case model::CommandKind::C1_CONTROL:
           FUZZ_CHECK(false, where + ": stray bytes " + fuzz::escaped(command.bytes.substr(0, 40)));
           continue;
-        case lips::CommandKind::MALFORMED:
+        case model::CommandKind::MALFORMED:
           FUZZ_CHECK(false, where + ": malformed command " + fuzz::escaped(command.bytes));
           continue;
-        case lips::CommandKind::DCS:
+        case model::CommandKind::DCS:
           if (command.params == "0J") return;
           FUZZ_CHECK(!in_body, where + ": DCS " + fuzz::escaped(command.params) + " after the set-up");
           continue;
-        case lips::CommandKind::ESCAPE:
+        case model::CommandKind::ESCAPE:
           FUZZ_CHECK(!in_body && (command.bytes == "\x1b<" || command.bytes == "\x1bn" ||
                                   command.bytes == "\x1b%0"),
                      where + ": escape " + fuzz::escaped(command.bytes));
           continue;
-        case lips::CommandKind::CSI:
+        case model::CommandKind::CSI:
           break;
       }
       int64_t y = 0, x = 0;
@@ -213,14 +213,14 @@ class JobReader {
       if (!strict) return;
       // A drawing command follows at once; anything else is a text placed here, up to the next
       // command that begins with ESC.
-      if (current_ && current_->kind == lips::CommandKind::CSI &&
+      if (current_ && current_->kind == model::CommandKind::CSI &&
           (current_->final_byte == '{' || current_->final_byte == '}')) {
         continue;
       }
       const std::size_t start = command.offset + command.bytes.size();
       std::size_t end = start;
-      while (current_ && (current_->kind == lips::CommandKind::TEXT ||
-                          current_->kind == lips::CommandKind::CONTROL)) {
+      while (current_ && (current_->kind == model::CommandKind::TEXT ||
+                          current_->kind == model::CommandKind::CONTROL)) {
         end = current_->offset + current_->bytes.size();
         next();
       }
@@ -242,8 +242,8 @@ class JobReader {
   }
 
   std::string_view out_;
-  lips::Parser parser_;
-  std::optional<lips::Command> current_;
+  model::Parser parser_;
+  std::optional<model::Command> current_;
 };
 
 int hex_digit(char c) {

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "lips/parser.h"
+#include "model/parser.h"
 #include "support/bytes.h"
 #include "support/process.h"
 
@@ -86,12 +86,12 @@ struct DumpReadBack {
 
 DumpReadBack read_dump(const std::string& out) {
   DumpReadBack dump;
-  lips::Parser parser(out);
+  model::Parser parser(out);
   bool positioned = false;  // the command before was a position
-  while (const std::optional<lips::Command> command = parser.next()) {
+  while (const std::optional<model::Command> command = parser.next()) {
     const bool after_position = positioned;
-    positioned = command->kind == lips::CommandKind::CSI && command->final_byte == 'f';
-    if (!after_position || command->kind != lips::CommandKind::TEXT) continue;
+    positioned = command->kind == model::CommandKind::CSI && command->final_byte == 'f';
+    if (!after_position || command->kind != model::CommandKind::TEXT) continue;
     const std::string row(command->bytes);
     const bool wide = starts_with(row, " ");
     const std::size_t digits = wide ? 6 : 4;

@@ -12,20 +12,20 @@
 #include <set>
 #include <sstream>
 
-#include "lips/listing.h"
-#include "lips/printer.h"
+#include "model/listing.h"
+#include "model/printer.h"
 #include "sample_jobs.h"
 
 namespace {
 
-using lips::Length;
-using lips::Paper;
-using lips::Point;
+using model::Length;
+using model::Paper;
+using model::Point;
 using viewer_test::Encoding;
 
 // Where a layout puts the sheet: its format and the corners of the sheet mark (y, x).
 struct Layout {
-  lips::PageFormat format;
+  model::PageFormat format;
   std::array<Point, 3> mark;
 };
 const Layout a4_landscape{{Paper::A4, true}, {{{200, 14270}, {200, 14470}, {300, 14370}}}};
@@ -48,7 +48,7 @@ Edge edge(Point a, Point b) {
 
 // The three segments of the sheet mark, and no other line near them; the mark outside every
 // frame. Every other line (the rules of a dump) lies inside a frame.
-void check_lines(const lips::Sheet& sheet, const Layout& layout,
+void check_lines(const model::Sheet& sheet, const Layout& layout,
                  const std::vector<viewer_test::Page>& pages) {
   const std::pair<Length, Length> ys =
       std::minmax({layout.mark[0].y, layout.mark[1].y, layout.mark[2].y});
@@ -58,7 +58,7 @@ void check_lines(const lips::Sheet& sheet, const Layout& layout,
     return p.y >= ys.first && p.y <= ys.second && p.x >= xs.first && p.x <= xs.second;
   };
   std::set<Edge> drawn;
-  for (const lips::Segment& segment : sheet.lines) {
+  for (const model::Segment& segment : sheet.lines) {
     if (near_mark(segment.from) || near_mark(segment.to)) {
       drawn.insert(edge(segment.from, segment.to));
       continue;
@@ -83,7 +83,7 @@ void check_lines(const lips::Sheet& sheet, const Layout& layout,
 // How far from where FolioSet means it a run ends that FolioSet places by its end: FolioSet
 // counts a column of the large and small fonts as a whole 0.01 mm (169 and 85 for the
 // printer's 169 1/3 and 84 2/3), a third of a unit off for each cell.
-Length counting_error(const lips::TextRun& run) {
+Length counting_error(const model::TextRun& run) {
   const Length off = run.pitch - std::lround(run.pitch.value());
   return (off < 0 ? -off : off) * run.cells;
 }
@@ -92,7 +92,7 @@ Length counting_error(const lips::TextRun& run) {
 // and one footer ending footer_inset short of the right edge (give or take FolioSet's counting
 // of the pitch) and starting two columns clear of the date's end, so that no footer runs over a
 // date or another footer. Returns the footers' texts.
-std::vector<std::string> check_pages(const lips::Sheet& sheet,
+std::vector<std::string> check_pages(const model::Sheet& sheet,
                                      const std::vector<viewer_test::Page>& pages) {
   std::vector<std::string> footers;
   std::vector<std::pair<Length, Length>> spans;  // of the footers, 0.01 mm
@@ -101,7 +101,7 @@ std::vector<std::string> check_pages(const lips::Sheet& sheet,
     EXPECT_GE(page.top, 0);
     EXPECT_LE(page.right, sheet.format.width());
     EXPECT_LE(page.bottom, sheet.format.height());
-    for (const lips::TextRun* run : page.body) {
+    for (const model::TextRun* run : page.body) {
       EXPECT_GE(run->origin.x, page.left) << run->text;
       EXPECT_LE(run->end_x(), page.right) << run->text;
       EXPECT_GE(run->origin.y - run->height, page.top) << run->text;
@@ -111,11 +111,11 @@ std::vector<std::string> check_pages(const lips::Sheet& sheet,
       ADD_FAILURE() << "page at x=" << page.left << " has no single date and footer";
       continue;
     }
-    const lips::TextRun& date = *page.date.front();
+    const model::TextRun& date = *page.date.front();
     EXPECT_EQ(date.origin.x, page.left + date_inset);
     EXPECT_EQ(date.text.size(), 24U);
     Length start = page.right, end = 0, error = 0;
-    for (const lips::TextRun* run : page.footer) {
+    for (const model::TextRun* run : page.footer) {
       EXPECT_TRUE(run->underline);
       EXPECT_EQ(run->origin.y, date.origin.y);
       EXPECT_GT(run->origin.y - run->height, page.bottom) << "footer reaches into its frame";
@@ -127,8 +127,7 @@ std::vector<std::string> check_pages(const lips::Sheet& sheet,
     const std::string footer = viewer_test::joined(page.footer);
     const Length off = end - (page.right - footer_inset);
     EXPECT_LE(off, error) << footer << " ends at " << end.text();
-    EXPECT_GE(off, -error)
-        << footer << " ends at " << end.text();
+    EXPECT_GE(off, -error) << footer << " ends at " << end.text();
     EXPECT_GE(start, date.end_x() + 2 * date.pitch) << "footer runs into the date: " << footer;
     spans.emplace_back(start, end);
     footers.push_back(footer);
@@ -160,15 +159,15 @@ void check_footer(const std::string& footer, std::size_t number, const std::stri
 
 // The pages of a job's sheets, checked sheet by sheet: columns pages a sheet, the last sheet
 // possibly fewer, the footers numbered from 1 in order, their titles whole or cut.
-std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& sheets,
+std::vector<viewer_test::Page> check_sheets(const std::vector<model::Sheet>& sheets,
                                             const Layout& layout, std::size_t columns,
                                             const std::string& title, bool cut = false) {
   EXPECT_FALSE(sheets.empty());
   std::vector<viewer_test::Page> all;
   for (std::size_t s = 0; s < sheets.size(); ++s) {
-    const lips::Sheet& sheet = sheets[s];
+    const model::Sheet& sheet = sheets[s];
     EXPECT_EQ(sheet.format, layout.format);
-    std::vector<const lips::TextRun*> strays;
+    std::vector<const model::TextRun*> strays;
     const std::vector<viewer_test::Page> pages = viewer_test::pages_of(sheet, strays);
     EXPECT_TRUE(strays.empty()) << strays.size() << " runs outside any page, the first: "
                                 << (strays.empty() ? "" : strays[0]->text);
@@ -189,10 +188,10 @@ std::vector<viewer_test::Page> check_sheets(const std::vector<lips::Sheet>& shee
 }
 
 // Nothing unknown in the stream: FolioSet sends no 8-bit control, whatever its input holds.
-void expect_clean(const lips::Interpretation& job) {
-  EXPECT_TRUE(job.unknowns.empty()) << job.unknowns.size() << " unknown, the first at offset "
-                                    << job.unknowns[0].offset << ": " << job.unknowns[0].reason
-                                    << ": " << lips::hex(job.unknowns[0].bytes, 16);
+void expect_clean(const model::Interpretation& job) {
+  EXPECT_TRUE(job.unknowns.empty())
+      << job.unknowns.size() << " unknown, the first at offset " << job.unknowns[0].offset << ": "
+      << job.unknowns[0].reason << ": " << model::hex(job.unknowns[0].bytes, 16);
 }
 
 // The body text of the pages, line by line; numbered lines lose their "0001: " prefix (or the
@@ -259,7 +258,7 @@ TEST_P(TextJob, RendersInsideItsFramesAndReadsBackAsTheInput) {
   args.push_back("sample.txt");
   const std::string stream =
       viewer_test::print(args, {{"sample.txt", viewer_test::sjis_to(c.encoding, sjis)}});
-  const lips::Interpretation job = lips::interpret(stream);
+  const model::Interpretation job = model::interpret(stream);
   expect_clean(job);
   EXPECT_EQ(job.jobs, 1);
   const auto pages = check_sheets(job.sheets, *c.layout, c.columns, "sample.txt");
@@ -332,7 +331,7 @@ TEST_P(DumpJob, RendersItsRowsAndRulesInsideTheFrames) {
   std::vector<std::string> args = c.args;
   args.push_back("input.bin");
   const std::string stream = viewer_test::print(args, {{"input.bin", input}});
-  const lips::Interpretation job = lips::interpret(stream);
+  const model::Interpretation job = model::interpret(stream);
   expect_clean(job);
   const auto pages = check_sheets(job.sheets, a4_landscape, c.columns, "input.bin");
   EXPECT_TRUE(viewer_test::same_text(dumped_bytes(pages, c.columns), input));
@@ -385,7 +384,8 @@ TEST_P(FullLine, LiesInsideItsFrame) {
                                                 : jis ? Encoding::JIS
                                                       : Encoding::SJIS,
                                                 sjis);
-  const lips::Interpretation job = lips::interpret(viewer_test::print(args, {{"full.txt", text}}));
+  const model::Interpretation job =
+      model::interpret(viewer_test::print(args, {{"full.txt", text}}));
   expect_clean(job);
   const auto pages = check_sheets(job.sheets, *c.layout, c.columns, "full.txt");
   ASSERT_FALSE(pages.empty());
@@ -398,7 +398,7 @@ TEST_P(FullLine, LiesInsideItsFrame) {
   for (std::size_t i = 0; i < c.width / 2; ++i) expected_kanji += "亜";
   EXPECT_EQ(page.lines[full_width_line], expected_kanji);
   Length end = 0;
-  for (const lips::TextRun* run : page.body) {
+  for (const model::TextRun* run : page.body) {
     if (run->origin.y == page.body.front()->origin.y) end = std::max(end, run->end_x());
   }
   EXPECT_LE(end, page.right) << "the first line ends past its frame";
@@ -411,9 +411,9 @@ TEST(PageRange, PrintsOnlyTheSheetsAskedFor) {
   std::string sjis;
   for (int i = 0; i < 15; ++i) sjis += viewer_test::sample_sjis();
   const std::string stream = viewer_test::print({"-s2", "-e2", "long.txt"}, {{"long.txt", sjis}});
-  const lips::Interpretation job = lips::interpret(stream);
+  const model::Interpretation job = model::interpret(stream);
   ASSERT_EQ(job.sheets.size(), 1U);
-  std::vector<const lips::TextRun*> strays;
+  std::vector<const model::TextRun*> strays;
   const auto pages = viewer_test::pages_of(job.sheets[0], strays);
   ASSERT_EQ(pages.size(), 2U);
   EXPECT_EQ(viewer_test::joined(pages[0].footer), "Page 3 of long.txt");
@@ -431,11 +431,11 @@ TEST(SeveralJobs, FollowOneAnotherEachWithItsOwnSetUp) {
   const std::string stream = viewer_test::print(
       {"-a0", "first.txt", "-ke", "-b3", "-3", "second.txt"},
       {{"first.txt", sjis}, {"second.txt", viewer_test::sjis_to(Encoding::EUC, sjis)}});
-  const lips::Interpretation run = lips::interpret(stream);
+  const model::Interpretation run = model::interpret(stream);
   expect_clean(run);
   EXPECT_EQ(run.jobs, 2);
-  std::vector<lips::Sheet> first, second;
-  for (const lips::Sheet& sheet : run.sheets) {
+  std::vector<model::Sheet> first, second;
+  for (const model::Sheet& sheet : run.sheets) {
     EXPECT_EQ(sheet.number, static_cast<int>(first.size() + second.size() + 1));
     (sheet.job == 1 ? first : second).push_back(sheet);
   }
@@ -554,7 +554,7 @@ TEST_P(Newcomer, PrintsEveryCharacterInsideItsFrameAndFootersThatFit) {
   for (std::string option; options >> option;) args.push_back(option);
   args.push_back(c.file);
   const std::string stream = viewer_test::print(args, {{c.file, c.text}});
-  const lips::Interpretation job = lips::interpret(stream);
+  const model::Interpretation job = model::interpret(stream);
   expect_clean(job);
   EXPECT_EQ(job.jobs, 1);
   const auto pages = check_sheets(job.sheets, *c.layout, c.columns, c.title, c.cut);

@@ -1,6 +1,6 @@
 // Exact lengths: fractions of 0.01 mm that add up without drift, kept in lowest terms, ordered
 // across denominators, and held within their bounds however large or fine a result would be.
-#include "lips/length.h"
+#include "model/length.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using lips::Length;
+using model::Length;
 
 const Length small_pitch = Length::ratio(254, 3);  // 30 characters an inch
 

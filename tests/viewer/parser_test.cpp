@@ -1,7 +1,7 @@
 // The stream parser: where each command begins and ends, which bytes 80-9F are C1 controls in
 // each kanji code, and that any bytes at all are cut into commands that cover them without gap
 // or overlap.
-#include "lips/parser.h"
+#include "model/parser.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using lips::CommandKind;
-using lips::KanjiMode;
+using model::CommandKind;
+using model::KanjiMode;
 
 struct Expected {
   CommandKind kind;
@@ -87,8 +87,8 @@ const ParseCase parse_cases[] = {
      {{CommandKind::MALFORMED, esc}, {CommandKind::CSI, esc + "[1m", "1", "", 'm'}}},
     {"overlong_sequence",
      esc + "[" + std::string(300, '1') + "f",
-     {{CommandKind::MALFORMED, esc + "[" + std::string(lips::max_sequence_length, '1')},
-      {CommandKind::TEXT, std::string(300 - lips::max_sequence_length, '1') + "f"}}},
+     {{CommandKind::MALFORMED, esc + "[" + std::string(model::max_sequence_length, '1')},
+      {CommandKind::TEXT, std::string(300 - model::max_sequence_length, '1') + "f"}}},
     // Told the kanji code, the parser cuts C1 controls out of text: 9B begins a control
     // sequence, 90 a string that ST ends in either form, any other byte 80-9F is a command of
     // its own; a byte 80-9F that belongs to a character of the code stays text.
@@ -202,7 +202,7 @@ class Parse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(Parse, CutsTheStreamIntoCommands) {
   const ParseCase& c = GetParam();
-  lips::Parser parser(c.stream);
+  model::Parser parser(c.stream);
   if (c.code) parser.set_kanji_mode(*c.code);
   std::size_t offset = 0;
   for (const Expected& expected : c.commands) {
@@ -238,7 +238,7 @@ TEST(ParseAnyBytes, CoversTheStreamWithoutGapOrOverlap) {
       stream += random() % 3 == 0 ? static_cast<char>(random() & 0xFF)
                                   : alphabet[random() % alphabet.size()];
     }
-    lips::Parser parser(stream);
+    model::Parser parser(stream);
     if (const auto code = codes[round % 4]) parser.set_kanji_mode(*code);
     std::size_t offset = 0;
     while (const auto command = parser.next()) {

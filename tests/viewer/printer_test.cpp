@@ -2,7 +2,7 @@
 // kanji code and placed on the pitch grid, which bytes are 8-bit controls, which commands it
 // knows, and how jobs and sheets begin and end. The fonts' pitches are taken from FolioSet's own
 // set-up sequences.
-#include "lips/printer.h"
+#include "model/printer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using lips::Length;
+using model::Length;
 using viewer_test::Encoding;
 
 const std::string esc = "\x1b";
@@ -41,9 +41,9 @@ std::string job_start(Encoding code) {
 }
 const std::string job_end = dcs("0J");
 
-std::string all_text(const lips::Sheet& sheet) {
+std::string all_text(const model::Sheet& sheet) {
   std::string text;
-  for (const lips::TextRun& run : sheet.texts) text += run.text;
+  for (const model::TextRun& run : sheet.texts) text += run.text;
   return text;
 }
 
@@ -103,15 +103,15 @@ class Decode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decode, PlacesTheCharactersCellByCell) {
   const DecodeCase& c = GetParam();
-  const lips::Interpretation result =
-      lips::interpret(job_start(c.code) + csi("900;600f") + c.body + "\x0c" + job_end);
+  const model::Interpretation result =
+      model::interpret(job_start(c.code) + csi("900;600f") + c.body + "\x0c" + job_end);
   EXPECT_TRUE(result.unknowns.empty());
   ASSERT_EQ(result.sheets.size(), 1U);
-  const lips::Sheet& sheet = result.sheets[0];
+  const model::Sheet& sheet = result.sheets[0];
   EXPECT_EQ(all_text(sheet), c.text);
   int cells = 0;
   Length x = 600;
-  for (const lips::TextRun& run : sheet.texts) {
+  for (const model::TextRun& run : sheet.texts) {
     EXPECT_EQ(run.origin.x, x) << "runs follow one another on the grid";
     EXPECT_EQ(run.origin.y, 900);
     EXPECT_EQ(run.pitch, 127);
@@ -221,9 +221,9 @@ class EightBitControls : public ::testing::TestWithParam<ControlCase> {};
 TEST_P(EightBitControls, AreUnknownAndNeverDrawn) {
   const ControlCase& c = GetParam();
   const std::string before = job_start(c.code) + csi("900;600f");
-  const lips::Interpretation result = lips::interpret(before + c.body + "\x0c" + job_end);
+  const model::Interpretation result = model::interpret(before + c.body + "\x0c" + job_end);
   std::vector<std::pair<std::size_t, std::string>> unknowns;
-  for (const lips::Unknown& unknown : result.unknowns) {
+  for (const model::Unknown& unknown : result.unknowns) {
     unknowns.emplace_back(unknown.offset - before.size(), unknown.reason);
   }
   EXPECT_EQ(unknowns, c.unknowns);
@@ -232,7 +232,7 @@ TEST_P(EightBitControls, AreUnknownAndNeverDrawn) {
   EXPECT_EQ(all_text(result.sheets[0]), c.text);
   int cells = 0;
   Length x = 600;
-  for (const lips::TextRun& run : result.sheets[0].texts) {
+  for (const model::TextRun& run : result.sheets[0].texts) {
     EXPECT_EQ(run.origin.x, x) << "a control takes no cell";
     EXPECT_EQ(run.pitch, 127) << "a font assigned by an 8-bit string is not used";
     EXPECT_FALSE(run.bold || run.underline) << "an 8-bit control sequence is not obeyed";
@@ -284,16 +284,16 @@ TEST_P(Fonts, GiveThePitchOfTheSize) {
   std::vector<std::string> args = c.args;
   args.push_back("in.txt");
   const std::string input = viewer_test::sjis_to(c.code, "A\x8a\xbf\xb1\n");  // A, kanji, kana
-  const lips::Interpretation result =
-      lips::interpret(viewer_test::print(args, {{"in.txt", input}}));
+  const model::Interpretation result =
+      model::interpret(viewer_test::print(args, {{"in.txt", input}}));
   ASSERT_FALSE(result.sheets.empty());
-  std::vector<const lips::TextRun*> line;
-  for (const lips::TextRun& run : result.sheets[0].texts) {
+  std::vector<const model::TextRun*> line;
+  for (const model::TextRun& run : result.sheets[0].texts) {
     if (run.origin.y == result.sheets[0].texts[0].origin.y) line.push_back(&run);
   }
   ASSERT_EQ(line.size(), 3U);
-  const lips::Repertoire kinds[] = {lips::Repertoire::ASCII, lips::Repertoire::KANJI,
-                                    lips::Repertoire::KANA};
+  const model::Repertoire kinds[] = {model::Repertoire::ASCII, model::Repertoire::KANJI,
+                                     model::Repertoire::KANA};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(line[i]->repertoire, kinds[i]);
     EXPECT_EQ(line[i]->pitch, c.pitch);
@@ -342,7 +342,7 @@ class Commands : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(Commands, AreKnownOrReportedWithTheirOffset) {
   const CommandCase& c = GetParam();
   const std::string before = job_start(Encoding::SJIS);
-  const lips::Interpretation result = lips::interpret(before + c.bytes + job_end);
+  const model::Interpretation result = model::interpret(before + c.bytes + job_end);
   if (c.known) {
     EXPECT_TRUE(result.unknowns.empty()) << result.unknowns[0].reason;
   } else {
@@ -355,8 +355,8 @@ INSTANTIATE_TEST_SUITE_P(AfterJobStart, Commands, ::testing::ValuesIn(command_ca
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Jobs, NothingIsKnownOutsideAJob) {
-  const lips::Interpretation result =
-      lips::interpret("hello\x0c" + job_start(Encoding::SJIS) + job_end + csi("1m"));
+  const model::Interpretation result =
+      model::interpret("hello\x0c" + job_start(Encoding::SJIS) + job_end + csi("1m"));
   ASSERT_EQ(result.unknowns.size(), 3U);
   EXPECT_EQ(result.unknowns[0].offset, 0U);
   EXPECT_EQ(result.unknowns[1].offset, 5U);
@@ -368,7 +368,7 @@ TEST(Jobs, EachStartsAfreshAndSheetsAreCountedThroughTheStream) {
                             csi("900;600f") + "x" + "\x0c" + job_end;
   const std::string second =
       job_start(Encoding::EUC) + csi("14;0;0p") + csi("900;600f") + "\xc6\xfc" + "\x0c" + job_end;
-  const lips::Interpretation result = lips::interpret(first + second);
+  const model::Interpretation result = model::interpret(first + second);
   EXPECT_TRUE(result.unknowns.empty());
   EXPECT_EQ(result.jobs, 2);
   ASSERT_EQ(result.sheets.size(), 3U);
@@ -379,41 +379,41 @@ TEST(Jobs, EachStartsAfreshAndSheetsAreCountedThroughTheStream) {
   }
   EXPECT_EQ(all_text(result.sheets[0]), "日");
   EXPECT_EQ(all_text(result.sheets[2]), "日");
-  EXPECT_EQ(result.sheets[0].format, (lips::PageFormat{lips::Paper::A4, true}));
-  EXPECT_EQ(result.sheets[2].format, (lips::PageFormat{lips::Paper::A4, false}));
+  EXPECT_EQ(result.sheets[0].format, (model::PageFormat{model::Paper::A4, true}));
+  EXPECT_EQ(result.sheets[2].format, (model::PageFormat{model::Paper::A4, false}));
   EXPECT_EQ(result.sheets[2].format.width(), 21000);
   EXPECT_EQ(result.sheets[2].format.height(), 29700);
 }
 
 TEST(Jobs, ASheetLeftOpenComesOutAtTheEndOfItsJobOrOfTheStream) {
   const std::string marked = csi("900;600f") + "x";
-  EXPECT_EQ(lips::interpret(job_start(Encoding::SJIS) + marked + job_end).sheets.size(), 1U);
-  EXPECT_EQ(lips::interpret(job_start(Encoding::SJIS) + marked).sheets.size(), 1U);
-  EXPECT_EQ(
-      lips::interpret(job_start(Encoding::SJIS) + marked + job_start(Encoding::SJIS)).sheets.size(),
-      1U);
-  EXPECT_TRUE(lips::interpret(job_start(Encoding::SJIS) + job_end).sheets.empty());
+  EXPECT_EQ(model::interpret(job_start(Encoding::SJIS) + marked + job_end).sheets.size(), 1U);
+  EXPECT_EQ(model::interpret(job_start(Encoding::SJIS) + marked).sheets.size(), 1U);
+  EXPECT_EQ(model::interpret(job_start(Encoding::SJIS) + marked + job_start(Encoding::SJIS))
+                .sheets.size(),
+            1U);
+  EXPECT_TRUE(model::interpret(job_start(Encoding::SJIS) + job_end).sheets.empty());
 }
 
 TEST(Graphics, LinesAndBoxesRunFromTheMarkedPointToThePosition) {
-  const lips::Interpretation result = lips::interpret(
+  const model::Interpretation result = model::interpret(
       job_start(Encoding::SJIS) + csi("400;450f") + csi("{") + csi("18860;14310f") + csi("}") +
       csi("200;14270f") + csi("{") + csi("300;14370f") + csi(";1;;;}") + "\x0c" + job_end);
   ASSERT_EQ(result.sheets.size(), 1U);
-  const lips::Sheet& sheet = result.sheets[0];
+  const model::Sheet& sheet = result.sheets[0];
   ASSERT_EQ(sheet.boxes.size(), 1U);
-  EXPECT_EQ(sheet.boxes[0].corner, (lips::Point{400, 450}));
-  EXPECT_EQ(sheet.boxes[0].opposite, (lips::Point{18860, 14310}));
+  EXPECT_EQ(sheet.boxes[0].corner, (model::Point{400, 450}));
+  EXPECT_EQ(sheet.boxes[0].opposite, (model::Point{18860, 14310}));
   ASSERT_EQ(sheet.lines.size(), 1U);
-  EXPECT_EQ(sheet.lines[0].from, (lips::Point{200, 14270}));
-  EXPECT_EQ(sheet.lines[0].to, (lips::Point{300, 14370}));
+  EXPECT_EQ(sheet.lines[0].from, (model::Point{200, 14270}));
+  EXPECT_EQ(sheet.lines[0].to, (model::Point{300, 14370}));
 }
 
 TEST(Attributes, MarkTheFooterBoldAndUnderlined) {
-  const lips::Interpretation result =
-      lips::interpret(job_start(Encoding::SJIS) + csi("19260;650f") + "date\r\n" + csi("4m") +
-                      csi("?25h") + csi("1m") + csi("19260;12205f") + "Page 1" + csi("?25l") +
-                      csi("2m") + csi("24m") + "x" + "\x0c" + job_end);
+  const model::Interpretation result =
+      model::interpret(job_start(Encoding::SJIS) + csi("19260;650f") + "date\r\n" + csi("4m") +
+                       csi("?25h") + csi("1m") + csi("19260;12205f") + "Page 1" + csi("?25l") +
+                       csi("2m") + csi("24m") + "x" + "\x0c" + job_end);
   EXPECT_TRUE(result.unknowns.empty());
   ASSERT_EQ(result.sheets.size(), 1U);
   const auto& texts = result.sheets[0].texts;
@@ -427,17 +427,17 @@ TEST(Attributes, MarkTheFooterBoldAndUnderlined) {
 // sheet's left edge, where the rest of the line prints over the margin; a line feed moves down
 // by the height of the font in use and keeps the column.
 TEST(Controls, ABareCarriageReturnGoesBackToTheSheetsLeftEdge) {
-  const lips::Interpretation result = lips::interpret(job_start(Encoding::SJIS) + csi("900;600f") +
-                                                      "ab\rcd\nef" + "\x0c" + job_end);
+  const model::Interpretation result = model::interpret(
+      job_start(Encoding::SJIS) + csi("900;600f") + "ab\rcd\nef" + "\x0c" + job_end);
   EXPECT_TRUE(result.unknowns.empty());
   ASSERT_EQ(result.sheets.size(), 1U);
   const auto& texts = result.sheets[0].texts;
   ASSERT_EQ(texts.size(), 3U);
-  EXPECT_EQ(texts[0].origin, (lips::Point{900, 600}));
+  EXPECT_EQ(texts[0].origin, (model::Point{900, 600}));
   EXPECT_EQ(texts[1].text, "cd");
-  EXPECT_EQ(texts[1].origin, (lips::Point{900, 0}));
+  EXPECT_EQ(texts[1].origin, (model::Point{900, 0}));
   EXPECT_EQ(texts[2].text, "ef");
-  EXPECT_EQ(texts[2].origin, (lips::Point{1154, 254}));
+  EXPECT_EQ(texts[2].origin, (model::Point{1154, 254}));
 }
 
 // A footer's title in kanji comes between ESC n and SI, cut or whole; it keeps the footer's
@@ -454,18 +454,18 @@ TEST(Footers, AKanjiTitleBetweenShiftCodesKeepsTheFootersPlace) {
       {"geta_and_caret", "a^I" + ls2 + "\x22\x2e" + si, "Page 1 of a^I〓", 15},
   };
   for (const Case& c : cases) {
-    const lips::Interpretation result = lips::interpret(
+    const model::Interpretation result = model::interpret(
         job_start(Encoding::JIS) + csi("4m") + csi("?25h") + csi("1m") + csi("19260;12205f") +
         "Page 1 of " + c.title + csi("?25l") + csi("2m") + csi("24m") + "\x0c" + job_end);
     EXPECT_TRUE(result.unknowns.empty()) << c.name;
     ASSERT_EQ(result.sheets.size(), 1U) << c.name;
     Length x = 12205;
     int cells = 0;
-    for (const lips::TextRun& run : result.sheets[0].texts) {
+    for (const model::TextRun& run : result.sheets[0].texts) {
       EXPECT_TRUE(run.bold && run.underline) << c.name << ": " << run.text;
       EXPECT_EQ(run.origin.x, x) << c.name << ": " << run.text;
-      EXPECT_EQ(run.repertoire, run.text == "日本" || run.text == "〓" ? lips::Repertoire::KANJI
-                                                                       : lips::Repertoire::ASCII)
+      EXPECT_EQ(run.repertoire, run.text == "日本" || run.text == "〓" ? model::Repertoire::KANJI
+                                                                       : model::Repertoire::ASCII)
           << c.name << ": " << run.text;
       x = run.end_x();
       cells += run.cells;
@@ -497,9 +497,9 @@ TEST(AnyBytes, AreTakenWithoutHarm) {
           break;
       }
     }
-    const lips::Interpretation result = lips::interpret(mutated);
-    for (const lips::Sheet& sheet : result.sheets) {
-      for (const lips::TextRun& run : sheet.texts) EXPECT_GT(run.cells, 0);
+    const model::Interpretation result = model::interpret(mutated);
+    for (const model::Sheet& sheet : result.sheets) {
+      for (const model::TextRun& run : sheet.texts) EXPECT_GT(run.cells, 0);
     }
   }
 }

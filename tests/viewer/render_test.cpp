@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "lips/printer.h"
+#include "model/printer.h"
 #include "sample_jobs.h"
 #include "support/process.h"
 
@@ -54,7 +54,7 @@ std::vector<std::string> normal_lines(const std::string& text) {
 }
 
 // The text pdftotext reads inside a page's frame.
-std::string text_in_frame(const std::string& pdf, int page, const lips::Box& frame) {
+std::string text_in_frame(const std::string& pdf, int page, const model::Box& frame) {
   const auto to_points = [](double units) {
     return std::to_string(std::lround(units * points_per_unit));
   };
@@ -72,8 +72,8 @@ std::string text_in_frame(const std::string& pdf, int page, const lips::Box& fra
   return result.out;
 }
 
-std::vector<lips::Box> frames_left_to_right(const lips::Sheet& sheet) {
-  std::vector<lips::Box> frames = sheet.boxes;
+std::vector<model::Box> frames_left_to_right(const model::Sheet& sheet) {
+  std::vector<model::Box> frames = sheet.boxes;
   std::sort(frames.begin(), frames.end(),
             [](const auto& a, const auto& b) { return a.corner.x < b.corner.x; });
   return frames;
@@ -89,7 +89,7 @@ TEST(PdfText, GivesBackTheLinesOfEachPage) {
   const std::string stream = viewer_test::print({"-a1", "in.txt"}, {{"in.txt", sjis}});
   dir.write("job.lips", stream);
   ASSERT_EQ(run(VIEWER_BIN, {"-o", "job.pdf", "job.lips"}, dir.path()).status, 0);
-  const lips::Interpretation job = lips::interpret(stream);
+  const model::Interpretation job = model::interpret(stream);
   ASSERT_EQ(job.sheets.size(), 2U);
 
   std::vector<std::string> input;
@@ -117,11 +117,11 @@ TEST(PdfText, GivesBackEveryFrameInOrder) {
       {"-kj", "-3", "in.txt"}, {{"in.txt", viewer_test::sjis_to(Encoding::JIS, sjis)}});
   dir.write("job.lips", stream);
   ASSERT_EQ(run(VIEWER_BIN, {"-o", "job.pdf", "job.lips"}, dir.path()).status, 0);
-  const lips::Interpretation job = lips::interpret(stream);
+  const model::Interpretation job = model::interpret(stream);
   ASSERT_GE(job.sheets.size(), 2U);
   std::string read;
   for (std::size_t s = 0; s < job.sheets.size(); ++s) {
-    for (const lips::Box& frame : frames_left_to_right(job.sheets[s])) {
+    for (const model::Box& frame : frames_left_to_right(job.sheets[s])) {
       const std::string page =
           text_in_frame(dir.path() + "/job.pdf", static_cast<int>(s + 1), frame);
       EXPECT_FALSE(normal_lines(page).empty());
@@ -144,7 +144,7 @@ TEST(PdfText, Utf8JobGivesBackItsText) {
   const std::string stream = viewer_test::print({"-ku", "-a1", "in.txt"}, {{"in.txt", utf8}});
   dir.write("job.lips", stream);
   ASSERT_EQ(run(VIEWER_BIN, {"-o", "job.pdf", "job.lips"}, dir.path()).status, 0);
-  const lips::Interpretation job = lips::interpret(stream);
+  const model::Interpretation job = model::interpret(stream);
   ASSERT_EQ(job.sheets.size(), 1U);
   const std::string read = text_in_frame(dir.path() + "/job.pdf", 1, job.sheets[0].boxes[0]);
   const std::vector<std::string> expected = {
@@ -220,10 +220,10 @@ class PngSheet {
 // ink right of a line's end or where the sheet holds nothing.
 TEST(Png, InkLiesWhereTheModelPutsIt) {
   support::TempDir dir;
-  const lips::Interpretation job = lips::interpret(
+  const model::Interpretation job = model::interpret(
       viewer_test::print({"-fs", "in.txt"}, {{"in.txt", viewer_test::sample_sjis()}}));
   ASSERT_EQ(job.sheets.size(), 1U);
-  const lips::Sheet& sheet = job.sheets[0];
+  const model::Sheet& sheet = job.sheets[0];
   const int dpi = 100;
   const render::Result written =
       render::render_sheets(job.sheets, dir.path() + "/sheet.png", render::Format::PNG, dpi);
@@ -247,13 +247,13 @@ TEST(Png, InkLiesWhereTheModelPutsIt) {
     EXPECT_TRUE(ink(x, bottom, x, bottom)) << "bottom edge at x=" << x;
   }
   const double margin = 2 / image.scale();  // two pixels
-  for (const lips::TextRun& run : sheet.texts) {
+  for (const model::TextRun& run : sheet.texts) {
     if (run.text.find_first_not_of(' ') == std::string::npos) continue;
     const double baseline = run.origin.y.value();
     const double glyph_top = baseline - run.height.value() * 0.7;
     EXPECT_TRUE(ink(run.origin.x.value(), glyph_top, run.end_x().value(), baseline)) << run.text;
-    lips::Length line_end = run.end_x();
-    for (const lips::TextRun& other : sheet.texts) {
+    model::Length line_end = run.end_x();
+    for (const model::TextRun& other : sheet.texts) {
       if (other.origin.y == run.origin.y) line_end = std::max(line_end, other.end_x());
     }
     if (baseline < bottom) {
@@ -288,11 +288,11 @@ TEST(Png, TextAcrossTheSheetsEdgeIsCutThere) {
   for (const Case& c : cases) {
     std::string moved = stream;
     moved.replace(from, to - from, std::to_string(y) + ";" + std::to_string(c.x));
-    const lips::Interpretation job = lips::interpret(moved);
+    const model::Interpretation job = model::interpret(moved);
     ASSERT_TRUE(job.unknowns.empty()) << c.name;
     ASSERT_EQ(job.sheets.size(), 1U) << c.name;
-    std::vector<const lips::TextRun*> footer;
-    for (const lips::TextRun& run : job.sheets[0].texts) {
+    std::vector<const model::TextRun*> footer;
+    for (const model::TextRun& run : job.sheets[0].texts) {
       if (run.origin.y == y) footer.push_back(&run);
     }
     ASSERT_FALSE(footer.empty()) << c.name;

@@ -102,13 +102,13 @@ std::string without_space(std::string_view text) {
          << expected.substr(from, 60);
 }
 
-std::string joined(const std::vector<const lips::TextRun*>& runs) {
-  std::vector<const lips::TextRun*> sorted = runs;
+std::string joined(const std::vector<const model::TextRun*>& runs) {
+  std::vector<const model::TextRun*> sorted = runs;
   std::sort(sorted.begin(), sorted.end(),
             [](const auto* a, const auto* b) { return a->origin.x < b->origin.x; });
   std::string line;
-  lips::Length cursor = sorted.empty() ? 0 : sorted.front()->origin.x;
-  for (const lips::TextRun* run : sorted) {
+  model::Length cursor = sorted.empty() ? 0 : sorted.front()->origin.x;
+  for (const model::TextRun* run : sorted) {
     if (run->origin.x > cursor && run->pitch > 0) {
       const double cells = (run->origin.x - cursor).value() / run->pitch.value();
       line.append(static_cast<std::size_t>(std::lround(cells)), ' ');
@@ -119,9 +119,9 @@ std::string joined(const std::vector<const lips::TextRun*>& runs) {
   return line;
 }
 
-std::vector<Page> pages_of(const lips::Sheet& sheet, std::vector<const lips::TextRun*>& strays) {
+std::vector<Page> pages_of(const model::Sheet& sheet, std::vector<const model::TextRun*>& strays) {
   std::vector<Page> pages;
-  for (const lips::Box& box : sheet.boxes) {
+  for (const model::Box& box : sheet.boxes) {
     Page page;
     page.left = std::min(box.corner.x, box.opposite.x);
     page.right = std::max(box.corner.x, box.opposite.x);
@@ -131,8 +131,8 @@ std::vector<Page> pages_of(const lips::Sheet& sheet, std::vector<const lips::Tex
   }
   std::sort(pages.begin(), pages.end(),
             [](const Page& a, const Page& b) { return a.left < b.left; });
-  std::vector<std::map<lips::Length, std::vector<const lips::TextRun*>>> baselines(pages.size());
-  for (const lips::TextRun& run : sheet.texts) {
+  std::vector<std::map<model::Length, std::vector<const model::TextRun*>>> baselines(pages.size());
+  for (const model::TextRun& run : sheet.texts) {
     bool placed = false;
     for (std::size_t p = 0; p < pages.size() && !placed; ++p) {
       Page& page = pages[p];

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "lips/printer.h"
+#include "model/printer.h"
 
 namespace viewer_test {
 
@@ -38,17 +38,17 @@ std::string without_space(std::string_view text);
 // A logical page as the sheet shows it: its frame, its text lines top to bottom (each rebuilt
 // from the runs on one baseline, gaps filled with spaces), its date and its footer.
 struct Page {
-  lips::Length left, top, right, bottom;  // the frame, 0.01 mm
+  model::Length left, top, right, bottom;  // the frame, 0.01 mm
   std::vector<std::string> lines;
-  std::vector<const lips::TextRun*> body;    // runs inside the frame
-  std::vector<const lips::TextRun*> date;    // plain runs below the frame
-  std::vector<const lips::TextRun*> footer;  // bold, underlined runs below the frame
+  std::vector<const model::TextRun*> body;    // runs inside the frame
+  std::vector<const model::TextRun*> date;    // plain runs below the frame
+  std::vector<const model::TextRun*> footer;  // bold, underlined runs below the frame
 };
 
 // The pages of a sheet, left to right. Runs that belong to no frame are returned in strays.
-std::vector<Page> pages_of(const lips::Sheet& sheet, std::vector<const lips::TextRun*>& strays);
+std::vector<Page> pages_of(const model::Sheet& sheet, std::vector<const model::TextRun*>& strays);
 
 // The runs joined into one line: "Page 1 of " and a kanji title are two runs.
-std::string joined(const std::vector<const lips::TextRun*>& runs);
+std::string joined(const std::vector<const model::TextRun*>& runs);
 
 }  // namespace viewer_test

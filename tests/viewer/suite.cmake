@@ -4,12 +4,12 @@
 # skipped and none failed).
 set(viewer_tests ${CMAKE_CURRENT_LIST_DIR})
 
-if(TARGET folioset_lips)
+if(TARGET folioset_model)
   add_executable(viewer_model ${viewer_tests}/parser_test.cpp ${viewer_tests}/length_test.cpp
                               ${viewer_tests}/printer_test.cpp ${viewer_tests}/jobs_test.cpp
                               ${viewer_tests}/sample_jobs.cpp)
   target_include_directories(viewer_model PRIVATE ${viewer_tests})
-  target_link_libraries(viewer_model PRIVATE folioset_lips folioset_test_support GTest::gtest_main)
+  target_link_libraries(viewer_model PRIVATE folioset_model folioset_test_support GTest::gtest_main)
   target_compile_definitions(viewer_model PRIVATE
     FOLIOSET_BIN="$<TARGET_FILE:folioset>"
     SAMPLE_TEXT="${PROJECT_SOURCE_DIR}/samples/sample.txt")

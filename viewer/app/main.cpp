@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/options.h"
-#include "lips/listing.h"
-#include "lips/printer.h"
+#include "model/listing.h"
+#include "model/printer.h"
 #include "render/render.h"
 
 namespace {
@@ -29,10 +29,10 @@ bool read_all(std::FILE* file, std::string& bytes) {
   return !std::ferror(file);
 }
 
-void report_unknowns(const std::vector<lips::Unknown>& unknowns) {
+void report_unknowns(const std::vector<model::Unknown>& unknowns) {
   for (std::size_t i = 0; i < unknowns.size() && i < reported_unknowns; ++i) {
     std::fprintf(stderr, "folioset-view: offset %zu: unknown (%s): %s\n", unknowns[i].offset,
-                 unknowns[i].reason.c_str(), lips::hex(unknowns[i].bytes, 16).c_str());
+                 unknowns[i].reason.c_str(), model::hex(unknowns[i].bytes, 16).c_str());
   }
   if (unknowns.size() > reported_unknowns) {
     std::fprintf(stderr, "folioset-view: ... and %zu more\n", unknowns.size() - reported_unknowns);
@@ -83,20 +83,20 @@ int main(int argc, char** argv) {
 
   // The listing stops at the first write that fails; the drawing is still done, and the failure
   // decides the exit status.
-  lips::CommandObserver list;
+  model::CommandObserver list;
   bool list_failed = false;
   int list_error = 0;
   if (options.list) {
-    list = [&](const lips::Command& command, const lips::Note& note) {
+    list = [&](const model::Command& command, const model::Note& note) {
       if (list_failed) return;
-      const std::string line = lips::listing_line(command, note) + "\n";
+      const std::string line = model::listing_line(command, note) + "\n";
       if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) {
         list_failed = true;
         list_error = errno;
       }
     };
   }
-  const lips::Interpretation result = lips::interpret(stream, list);
+  const model::Interpretation result = model::interpret(stream, list);
   if (options.list && !list_failed && !flush_stdout()) {
     list_failed = true;
     list_error = errno;

@@ -13,7 +13,7 @@
 namespace render {
 namespace {
 
-constexpr double points_per_unit = 72.0 / lips::units_per_inch;
+constexpr double points_per_unit = 72.0 / model::units_per_inch;
 constexpr double pen_width = 20;  // 0.01 mm, lines and boxes
 
 // Font families, first choice first; fontconfig falls back past them.
@@ -47,7 +47,7 @@ std::size_t utf8_offset(const std::string& text, long long index) {
 // The characters of a run that reach the sheet, or nothing when none does. Characters wholly off
 // the sheet are dropped, so that no coordinate drawn lies far outside it; the clip to the sheet
 // cuts those that cross its edges, as the printer prints only what lies on the paper.
-std::optional<lips::TextRun> visible_part(const lips::Sheet& sheet, const lips::TextRun& run) {
+std::optional<model::TextRun> visible_part(const model::Sheet& sheet, const model::TextRun& run) {
   if (run.pitch <= 0 || run.characters <= 0 || run.cells < run.characters || run.height <= 0) {
     return std::nullopt;
   }
@@ -55,8 +55,8 @@ std::optional<lips::TextRun> visible_part(const lips::Sheet& sheet, const lips::
   if (run.origin.y - run.height > sheet.format.height() || run.origin.y + run.height < 0) {
     return std::nullopt;
   }
-  const lips::Length advance = run.pitch * (run.cells / run.characters);
-  const lips::Length x = run.origin.x;
+  const model::Length advance = run.pitch * (run.cells / run.characters);
+  const model::Length x = run.origin.x;
   const int width = sheet.format.width();
   // Character k covers [x + k * advance, x + (k + 1) * advance). A character that a rounding
   // error keeps at the edge is cut there by the clip.
@@ -65,7 +65,7 @@ std::optional<lips::TextRun> visible_part(const lips::Sheet& sheet, const lips::
   if (from_left >= std::min<double>(run.characters, to_right)) return std::nullopt;
   const int first = static_cast<int>(from_left);
   const int end = static_cast<int>(std::min<double>(run.characters, to_right));
-  lips::TextRun part = run;
+  model::TextRun part = run;
   const std::size_t from = utf8_offset(run.text, first);
   part.text = run.text.substr(from, utf8_offset(run.text, end) - from);
   part.origin.x = x + advance * first;
@@ -75,7 +75,7 @@ std::optional<lips::TextRun> visible_part(const lips::Sheet& sheet, const lips::
 }
 
 // Cuts a segment to the sheet and its margin (Liang-Barsky); false when nothing is left.
-bool clip_segment(const lips::Sheet& sheet, double& x1, double& y1, double& x2, double& y2) {
+bool clip_segment(const model::Sheet& sheet, double& x1, double& y1, double& x2, double& y2) {
   const double low_x = -drawing_margin, high_x = sheet.format.width() + drawing_margin;
   const double low_y = -drawing_margin, high_y = sheet.format.height() + drawing_margin;
   const double dx = x2 - x1, dy = y2 - y1;
@@ -107,11 +107,11 @@ double clamp_to_margin(double value, int extent) {
   return std::clamp(value, -drawing_margin, extent + drawing_margin);
 }
 
-void draw_lines(cairo_t* cr, const lips::Sheet& sheet) {
+void draw_lines(cairo_t* cr, const model::Sheet& sheet) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, pen_width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-  for (const lips::Segment& segment : sheet.lines) {
+  for (const model::Segment& segment : sheet.lines) {
     double x1 = segment.from.x.value(), y1 = segment.from.y.value();
     double x2 = segment.to.x.value(), y2 = segment.to.y.value();
     if (!clip_segment(sheet, x1, y1, x2, y2)) continue;
@@ -119,7 +119,7 @@ void draw_lines(cairo_t* cr, const lips::Sheet& sheet) {
     cairo_line_to(cr, x2, y2);
     cairo_stroke(cr);
   }
-  for (const lips::Box& box : sheet.boxes) {
+  for (const model::Box& box : sheet.boxes) {
     const double x1 =
         clamp_to_margin(std::min(box.corner.x, box.opposite.x).value(), sheet.format.width());
     const double x2 =
@@ -135,7 +135,7 @@ void draw_lines(cairo_t* cr, const lips::Sheet& sheet) {
 
 // Sets one run of text: its glyphs are stretched or squeezed sideways so that the run covers
 // exactly its cells of the printer's pitch grid, its baseline at the run's origin.
-void draw_text(cairo_t* cr, PangoContext* context, const lips::TextRun& run) {
+void draw_text(cairo_t* cr, PangoContext* context, const model::TextRun& run) {
   const double width = (run.pitch * run.cells).value();
   const double height = run.height.value();
   const double x = run.origin.x.value(), baseline_y = run.origin.y.value();
@@ -152,7 +152,7 @@ void draw_text(cairo_t* cr, PangoContext* context, const lips::TextRun& run) {
   if (run.text.find_first_not_of(' ') == std::string::npos) return;
   Owned<PangoFontDescription> font(pango_font_description_new());
   pango_font_description_set_family(
-      font.get(), run.repertoire == lips::Repertoire::ASCII ? ascii_family : kanji_family);
+      font.get(), run.repertoire == model::Repertoire::ASCII ? ascii_family : kanji_family);
   pango_font_description_set_weight(font.get(), run.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_absolute_size(font.get(), height * PANGO_SCALE);
   cairo_save(cr);
@@ -176,7 +176,7 @@ void draw_text(cairo_t* cr, PangoContext* context, const lips::TextRun& run) {
 
 // Draws a sheet on a context whose user space is the sheet in 0.01 mm; nothing is drawn outside
 // the sheet.
-void draw_sheet(cairo_t* cr, const lips::Sheet& sheet) {
+void draw_sheet(cairo_t* cr, const model::Sheet& sheet) {
   cairo_rectangle(cr, 0, 0, sheet.format.width(), sheet.format.height());
   cairo_clip(cr);
   draw_lines(cr, sheet);
@@ -187,8 +187,8 @@ void draw_sheet(cairo_t* cr, const lips::Sheet& sheet) {
   pango_cairo_context_set_font_options(context.get(), options.get());
   pango_context_set_round_glyph_positions(context.get(), FALSE);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (const lips::TextRun& run : sheet.texts) {
-    if (const std::optional<lips::TextRun> part = visible_part(sheet, run)) {
+  for (const model::TextRun& run : sheet.texts) {
+    if (const std::optional<model::TextRun> part = visible_part(sheet, run)) {
       draw_text(cr, context.get(), *part);
     }
   }
@@ -198,7 +198,7 @@ std::string cairo_error(cairo_status_t status, const std::string& path) {
   return path + ": " + cairo_status_to_string(status);
 }
 
-Result render_pdf(const std::vector<lips::Sheet>& sheets, const std::string& path) {
+Result render_pdf(const std::vector<model::Sheet>& sheets, const std::string& path) {
   Result result;
   Owned<cairo_surface_t> surface(cairo_pdf_surface_create(path.c_str(), 1, 1));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
@@ -206,7 +206,7 @@ Result render_pdf(const std::vector<lips::Sheet>& sheets, const std::string& pat
     return result;
   }
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "folioset-view");
-  for (const lips::Sheet& sheet : sheets) {
+  for (const model::Sheet& sheet : sheets) {
     cairo_pdf_surface_set_size(surface.get(), sheet.format.width() * points_per_unit,
                                sheet.format.height() * points_per_unit);
     Owned<cairo_t> cr(cairo_create(surface.get()));
@@ -223,8 +223,8 @@ Result render_pdf(const std::vector<lips::Sheet>& sheets, const std::string& pat
   return result;
 }
 
-std::string render_png(const lips::Sheet& sheet, const std::string& path, int dpi) {
-  const double scale = static_cast<double>(dpi) / lips::units_per_inch;
+std::string render_png(const model::Sheet& sheet, const std::string& path, int dpi) {
+  const double scale = static_cast<double>(dpi) / model::units_per_inch;
   const int width = static_cast<int>(std::ceil(sheet.format.width() * scale));
   const int height = static_cast<int>(std::ceil(sheet.format.height() * scale));
   Owned<cairo_surface_t> surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
@@ -238,7 +238,7 @@ std::string render_png(const lips::Sheet& sheet, const std::string& path, int dp
   return status == CAIRO_STATUS_SUCCESS ? "" : cairo_error(status, path);
 }
 
-std::string render_svg(const lips::Sheet& sheet, const std::string& path) {
+std::string render_svg(const model::Sheet& sheet, const std::string& path) {
   Owned<cairo_surface_t> surface(cairo_svg_surface_create(path.c_str(),
                                                           sheet.format.width() * points_per_unit,
                                                           sheet.format.height() * points_per_unit));
@@ -280,8 +280,8 @@ std::vector<std::string> numbered_paths(const std::string& path, std::size_t cou
   return paths;
 }
 
-Result render_sheets(const std::vector<lips::Sheet>& sheets, const std::string& path, Format format,
-                     int dpi) {
+Result render_sheets(const std::vector<model::Sheet>& sheets, const std::string& path,
+                     Format format, int dpi) {
   if (format == Format::PDF) return render_pdf(sheets, path);
   Result result;
   const std::vector<std::string> paths = numbered_paths(path, sheets.size());

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lips/printer.h"
+#include "model/printer.h"
 
 namespace render {
 
@@ -26,7 +26,7 @@ struct Result {
 };
 
 // dpi is the resolution of PNG images; PDF and SVG are drawn in points at the sheet's size.
-Result render_sheets(const std::vector<lips::Sheet>& sheets, const std::string& path, Format format,
-                     int dpi);
+Result render_sheets(const std::vector<model::Sheet>& sheets, const std::string& path,
+                     Format format, int dpi);
 
 }  // namespace render

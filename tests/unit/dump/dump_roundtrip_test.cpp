@@ -14,7 +14,7 @@
 
 #include "dump/dump_page.h"
 #include "input/stream.h"
-#include "lips/parser.h"
+#include "model/parser.h"
 #include "page/geometry.h"
 #include "page/page_writer.h"
 #include "support/bytes.h"
@@ -33,15 +33,15 @@ struct Placed {
 // by another command, not text, and is skipped.
 std::vector<Placed> placed_texts(std::string_view stream) {
   std::vector<Placed> placed;
-  lips::Parser parser(stream);
+  model::Parser parser(stream);
   std::optional<Placed> position;
-  while (const std::optional<lips::Command> command = parser.next()) {
-    if (command->kind == lips::CommandKind::TEXT && position) {
+  while (const std::optional<model::Command> command = parser.next()) {
+    if (command->kind == model::CommandKind::TEXT && position) {
       position->text = std::string(command->bytes);
       placed.push_back(std::move(*position));
     }
     position.reset();
-    if (command->kind != lips::CommandKind::CSI || command->final_byte != 'f' ||
+    if (command->kind != model::CommandKind::CSI || command->final_byte != 'f' ||
         !command->intermediates.empty()) {
       continue;
     }

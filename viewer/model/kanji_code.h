@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace lips {
+namespace model {
 
 enum class KanjiMode {
   JIS,   // 7-bit codes; the kanji set is invoked by a locking shift
@@ -35,4 +35,4 @@ inline std::size_t high_text_length(KanjiMode code, std::string_view bytes, std:
   return is_c1(b) ? 0 : 1;
 }
 
-}  // namespace lips
+}  // namespace model

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "lips/parser.h"
-#include "lips/printer.h"
+#include "model/parser.h"
+#include "model/printer.h"
 
-namespace lips {
+namespace model {
 
 // "1B 28 49"; past limit bytes, " ..." stands for the rest.
 std::string hex(std::string_view bytes, std::size_t limit = std::string_view::npos);
@@ -22,4 +22,4 @@ std::string command_form(const Command& command);
 // is shown as hex and marked unknown.
 std::string listing_line(const Command& command, const Note& note);
 
-}  // namespace lips
+}  // namespace model

@@ -1,9 +1,9 @@
-#include "lips/length.h"
+#include "model/length.h"
 
 #include <cstdio>
 #include <ostream>
 
-namespace lips {
+namespace model {
 namespace {
 
 // Products of two stored parts, and their sums, fit without overflow.
@@ -105,4 +105,4 @@ std::ostream& operator<<(std::ostream& out, const Length& length) {
   return out;
 }
 
-}  // namespace lips
+}  // namespace model

@@ -1,8 +1,8 @@
-#include "lips/kanji_table.h"
+#include "model/kanji_table.h"
 
 #include <iconv.h>
 
-namespace lips {
+namespace model {
 
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -79,4 +79,4 @@ char32_t KanjiTable::from_sjis(unsigned char lead, unsigned char trail) {
   return from_jis(static_cast<unsigned char>(row + 0x20), static_cast<unsigned char>(cell + 0x20));
 }
 
-}  // namespace lips
+}  // namespace model

@@ -1,8 +1,8 @@
-#include "lips/printer.h"
+#include "model/printer.h"
 
 #include <cstdio>
 
-namespace lips {
+namespace model {
 namespace {
 
 // Coordinates beyond a kilometre are clamped, so that they stay in the range lengths keep.
@@ -646,4 +646,4 @@ Interpretation interpret(std::string_view stream, const CommandObserver& observe
   return result;
 }
 
-}  // namespace lips
+}  // namespace model

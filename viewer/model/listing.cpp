@@ -1,8 +1,8 @@
-#include "lips/listing.h"
+#include "model/listing.h"
 
 #include <cstdio>
 
-namespace lips {
+namespace model {
 namespace {
 
 constexpr const char* control_names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
@@ -78,4 +78,4 @@ std::string listing_line(const Command& command, const Note& note) {
   return offset + form + " " + meaning;
 }
 
-}  // namespace lips
+}  // namespace model

@@ -8,7 +8,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace lips {
+namespace model {
 
 class Length {
  public:
@@ -40,4 +40,4 @@ class Length {
   long long denominator_ = 1;  // > 0, with no factor in common with the numerator
 };
 
-}  // namespace lips
+}  // namespace model

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "lips/kanji_table.h"
-#include "lips/length.h"
-#include "lips/parser.h"
+#include "model/kanji_table.h"
+#include "model/length.h"
+#include "model/parser.h"
 
-namespace lips {
+namespace model {
 
 inline constexpr int units_per_inch = 2540;  // 0.01 mm
 
@@ -164,4 +164,4 @@ using CommandObserver = std::function<void(const Command&, const Note&)>;
 // Runs a whole stream through a fresh printer.
 Interpretation interpret(std::string_view stream, const CommandObserver& observe = nullptr);
 
-}  // namespace lips
+}  // namespace model

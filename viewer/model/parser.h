@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "lips/kanji_code.h"
+#include "model/kanji_code.h"
 
-namespace lips {
+namespace model {
 
 enum class CommandKind {
   TEXT,        // a run of bytes 20-7E and of 80-FF that are not C1 controls
@@ -77,4 +77,4 @@ class Parser {
   std::optional<KanjiMode> code_;
 };
 
-}  // namespace lips
+}  // namespace model

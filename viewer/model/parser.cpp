@@ -1,6 +1,6 @@
-#include "lips/parser.h"
+#include "model/parser.h"
 
-namespace lips {
+namespace model {
 namespace {
 
 constexpr unsigned char esc = 0x1B;
@@ -133,4 +133,4 @@ std::optional<Command> Parser::next() {
   return finish(begin(CommandKind::TEXT, start), i);
 }
 
-}  // namespace lips
+}  // namespace model

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lips {
+namespace model {
 
 // Substitutes for codes that no character stands for.
 inline constexpr char32_t undefined_narrow = 0xFFFD;
@@ -39,4 +39,4 @@ class KanjiTable {
   std::vector<char32_t> jis_;  // 94 x 94 codes
 };
 
-}  // namespace lips
+}  // namespace model
