@@ -191,7 +191,7 @@ std::vector<viewer_test::Page> check_sheets(const std::vector<model::Sheet>& she
 void expect_clean(const model::Interpretation& job) {
   EXPECT_TRUE(job.unknowns.empty())
       << job.unknowns.size() << " unknown, the first at offset " << job.unknowns[0].offset << ": "
-      << job.unknowns[0].reason << ": " << model::hex(job.unknowns[0].bytes, 16);
+      << model::reason(job.unknowns[0].refused) << ": " << model::hex(job.unknowns[0].bytes, 16);
 }
 
 // The body text of the pages, line by line; numbered lines lose their "0001: " prefix (or the

@@ -11,11 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "model/listing.h"
 #include "sample_jobs.h"
 
 namespace {
 
 using model::Length;
+using model::Refusal;
 using viewer_test::Encoding;
 
 const std::string esc = "\x1b";
@@ -131,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(KanjiCodes, Decode, ::testing::ValuesIn(decode_cases),
 struct ControlCase {
   const char* name;
   Encoding code;
-  std::string body;                                           // after a move to y=900 x=600
-  std::vector<std::pair<std::size_t, std::string>> unknowns;  // offset in the body, reason
-  std::string text;                                           // UTF-8, what is drawn
+  std::string body;                                       // after a move to y=900 x=600
+  std::vector<std::pair<std::size_t, Refusal>> unknowns;  // offset in the body, reason
+  std::string text;                                       // UTF-8, what is drawn
   int cells;
 };
 void PrintTo(const ControlCase& c, std::ostream* out) {
@@ -146,72 +148,82 @@ const ControlCase control_cases[] = {
     {"sjis_csi_in_text",
      Encoding::SJIS,
      "a" + c1_csi + "4mb",
-     {{1, "8-bit control sequence"}},
+     {{1, Refusal::EIGHT_BIT_SEQUENCE}},
      "ab",
      2},
     {"euc_csi_in_text",
      Encoding::EUC,
      "\xc6\xfc" + c1_csi + "4m\xcb\xdc",
-     {{2, "8-bit control sequence"}},
+     {{2, Refusal::EIGHT_BIT_SEQUENCE}},
      "日本",
      4},
     {"jis_csi_in_text",
      Encoding::JIS,
      "\xb1" + c1_csi + "1;4m\xb2",
-     {{1, "8-bit control sequence"}},
+     {{1, Refusal::EIGHT_BIT_SEQUENCE}},
      "ｱｲ",
      2},
     {"dcs_ended_by_c1_st",
      Encoding::SJIS,
      "a" + c1_dcs + "0J" + c1_st + "b",
-     {{1, "8-bit device control string"}},
+     {{1, Refusal::EIGHT_BIT_STRING}},
      "ab",
      2},
     {"dcs_ended_by_esc_st",
      Encoding::EUC,
      c1_dcs + "zA1632M.N_USA" + esc + "\\" + "a",
-     {{0, "8-bit device control string"}},
+     {{0, Refusal::EIGHT_BIT_STRING}},
      "a",
      1},
     {"esc_p_ended_by_c1_st",
      Encoding::JIS,
      esc + "P0J" + c1_st + "a",
-     {{0, "8-bit device control string"}},
+     {{0, Refusal::EIGHT_BIT_STRING}},
      "a",
      1},
     // In Shift-JIS, 9C before a trail byte would be a kanji.
-    {"st_alone", Encoding::SJIS, "a" + c1_st + " b", {{1, "8-bit control code"}}, "a b", 3},
-    {"sjis_80", Encoding::SJIS, "\x80z", {{0, "8-bit control code"}}, "z", 1},
+    {"st_alone", Encoding::SJIS, "a" + c1_st + " b", {{1, Refusal::EIGHT_BIT_CONTROL}}, "a b", 3},
+    {"sjis_80", Encoding::SJIS, "\x80z", {{0, Refusal::EIGHT_BIT_CONTROL}}, "z", 1},
     {"sjis_lead_without_trail",
      Encoding::SJIS,
      "a\x93 \x81",
-     {{1, "8-bit control code"}, {3, "8-bit control code"}},
+     {{1, Refusal::EIGHT_BIT_CONTROL}, {3, Refusal::EIGHT_BIT_CONTROL}},
      "a ",
      2},
     {"euc_single_shift_before_a_space",
      Encoding::EUC,
      "a\x8e z",
-     {{1, "8-bit control code"}},
+     {{1, Refusal::EIGHT_BIT_CONTROL}},
      "a z",
      3},
     {"euc_single_shift_before_a0",
      Encoding::EUC,
      "a\x8e\xa0z",
-     {{1, "8-bit control code"}},
+     {{1, Refusal::EIGHT_BIT_CONTROL}},
      "a z",
      3},
-    {"euc_single_shift_at_the_end", Encoding::EUC, "a\x8e", {{1, "8-bit control code"}}, "a", 1},
-    {"euc_single_shift_3", Encoding::EUC, "\x8f\xb0\xa1", {{0, "8-bit control code"}}, "亜", 2},
+    {"euc_single_shift_at_the_end",
+     Encoding::EUC,
+     "a\x8e",
+     {{1, Refusal::EIGHT_BIT_CONTROL}},
+     "a",
+     1},
+    {"euc_single_shift_3",
+     Encoding::EUC,
+     "\x8f\xb0\xa1",
+     {{0, Refusal::EIGHT_BIT_CONTROL}},
+     "亜",
+     2},
     {"euc_dcs_cut_by_a_pair",
      Encoding::EUC,
      c1_dcs + "\xa1z",
-     {{0, "incomplete sequence"}},
+     {{0, Refusal::INCOMPLETE}},
      "\xef\xbf\xbdz",
      2},
     {"jis_has_no_single_shift",
      Encoding::JIS,
      "\x8e\xb1\x85\xa1",
-     {{0, "8-bit control code"}, {2, "8-bit control code"}},
+     {{0, Refusal::EIGHT_BIT_CONTROL}, {2, Refusal::EIGHT_BIT_CONTROL}},
      "ｱ｡",
      2},
 };
@@ -222,9 +234,9 @@ TEST_P(EightBitControls, AreUnknownAndNeverDrawn) {
   const ControlCase& c = GetParam();
   const std::string before = job_start(c.code) + csi("900;600f");
   const model::Interpretation result = model::interpret(before + c.body + "\x0c" + job_end);
-  std::vector<std::pair<std::size_t, std::string>> unknowns;
+  std::vector<std::pair<std::size_t, Refusal>> unknowns;
   for (const model::Unknown& unknown : result.unknowns) {
-    unknowns.emplace_back(unknown.offset - before.size(), unknown.reason);
+    unknowns.emplace_back(unknown.offset - before.size(), unknown.refused.why);
   }
   EXPECT_EQ(unknowns, c.unknowns);
   ASSERT_EQ(result.sheets.size(), 1U);
@@ -344,7 +356,7 @@ TEST_P(Commands, AreKnownOrReportedWithTheirOffset) {
   const std::string before = job_start(Encoding::SJIS);
   const model::Interpretation result = model::interpret(before + c.bytes + job_end);
   if (c.known) {
-    EXPECT_TRUE(result.unknowns.empty()) << result.unknowns[0].reason;
+    EXPECT_TRUE(result.unknowns.empty()) << model::reason(result.unknowns[0].refused);
   } else {
     ASSERT_EQ(result.unknowns.size(), 1U);
     EXPECT_EQ(result.unknowns[0].offset, before.size());

@@ -32,7 +32,8 @@ bool read_all(std::FILE* file, std::string& bytes) {
 void report_unknowns(const std::vector<model::Unknown>& unknowns) {
   for (std::size_t i = 0; i < unknowns.size() && i < reported_unknowns; ++i) {
     std::fprintf(stderr, "folioset-view: offset %zu: unknown (%s): %s\n", unknowns[i].offset,
-                 unknowns[i].reason.c_str(), model::hex(unknowns[i].bytes, 16).c_str());
+                 model::reason(unknowns[i].refused).c_str(),
+                 model::hex(unknowns[i].bytes, 16).c_str());
   }
   if (unknowns.size() > reported_unknowns) {
     std::fprintf(stderr, "folioset-view: ... and %zu more\n", unknowns.size() - reported_unknowns);
@@ -87,9 +88,9 @@ int main(int argc, char** argv) {
   bool list_failed = false;
   int list_error = 0;
   if (options.list) {
-    list = [&](const model::Command& command, const model::Note& note) {
+    list = [&](const model::Command& command, const model::Effect& effect) {
       if (list_failed) return;
-      const std::string line = model::listing_line(command, note) + "\n";
+      const std::string line = model::listing_line(command, effect) + "\n";
       if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) {
         list_failed = true;
         list_error = errno;

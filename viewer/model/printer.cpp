@@ -1,6 +1,8 @@
 #include "model/printer.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace model {
 namespace {
@@ -67,63 +69,52 @@ bool has_values(const Params& params, std::size_t n) {
   return true;
 }
 
-std::string at(Point p) {
-  return "y=" + p.y.text() + " x=" + p.x.text();
-}
-
-// "G0" to "G3". Appended, not written "G" + std::to_string(set): GCC 12 at -O3 warns falsely
-// (-Wrestrict) on a short literal put in front of a temporary string.
-std::string set_name(int set) {
-  std::string name = "G";
-  name += std::to_string(set);
-  return name;
-}
-
-std::string millimetres(Length units) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f mm", units.value() / 100);
-  return text;
-}
-
-const char* repertoire_name(Repertoire repertoire) {
-  switch (repertoire) {
-    case Repertoire::ASCII:
-      return "ASCII";
-    case Repertoire::KANA:
-      return "kana";
-    case Repertoire::KANJI:
-      return "kanji";
-  }
-  return "";
-}
-
-const char* kanji_mode_name(KanjiMode mode) {
-  switch (mode) {
-    case KanjiMode::JIS:
-      return "JIS";
-    case KanjiMode::EUC:
-      return "EUC";
-    case KanjiMode::SJIS:
-      return "Shift-JIS";
-  }
-  return "";
+// Exactly one value, from low to high.
+bool one_value_in(const Params& params, int low, int high) {
+  return has_values(params, 1) && *params.values[0] >= low && *params.values[0] <= high;
 }
 
 // The page formats: the code of the page-format command and the sheet it selects.
 struct FormatCode {
   int code;
   PageFormat format;
-  const char* name;
 };
 constexpr FormatCode format_codes[] = {
-    {14, {Paper::A4, false}, "A4 portrait"},
-    {15, {Paper::A4, true}, "A4 landscape"},
-    {25, {Paper::B4, true}, "B4 landscape"},
+    {14, {Paper::A4, false}},
+    {15, {Paper::A4, true}},
+    {25, {Paper::B4, true}},
 };
 
-// Sheet sizes, portrait.
-constexpr int a4_short = 21000, a4_long = 29700;
-constexpr int b4_short = 25700, b4_long = 36400;
+// The attribute codes of CSI n m.
+struct AttributeCode {
+  int code;
+  Attribute attribute;
+};
+constexpr AttributeCode attribute_codes[] = {
+    {0, Attribute::OFF},           {1, Attribute::BOLD},
+    {2, Attribute::NORMAL_WEIGHT}, {22, Attribute::NORMAL_WEIGHT},
+    {4, Attribute::UNDERLINE},     {24, Attribute::NO_UNDERLINE},
+};
+
+void apply(Attribute attribute, bool& bold, bool& underline) {
+  switch (attribute) {
+    case Attribute::OFF:
+      bold = underline = false;
+      break;
+    case Attribute::BOLD:
+      bold = true;
+      break;
+    case Attribute::NORMAL_WEIGHT:
+      bold = false;
+      break;
+    case Attribute::UNDERLINE:
+      underline = true;
+      break;
+    case Attribute::NO_UNDERLINE:
+      underline = false;
+      break;
+  }
+}
 
 // The character repertoire named by the last part of a font name.
 struct RepertoireSuffix {
@@ -151,27 +142,107 @@ int digits_at(std::string_view text, std::size_t i, std::size_t count) {
   return value;
 }
 
-}  // namespace
-
-int PageFormat::width() const {
-  const int short_side = paper == Paper::A4 ? a4_short : b4_short;
-  const int long_side = paper == Paper::A4 ? a4_long : b4_long;
-  return landscape ? long_side : short_side;
+// A bitmap font's cell in dots (width, height) as its name gives it: "A" with width and height
+// for a half-width set (A1224M.N_USA: 12 x 24), "K" with the square of a kanji (K24M.J83:
+// 24 x 24); (0, 0) for a scalable font.
+std::pair<int, int> cell_in_dots(std::string_view name, Repertoire repertoire) {
+  const int width = digits_at(name, 1, 2);
+  const int height = digits_at(name, 3, 2);
+  if (name.front() == 'A' && width > 0 && height > 0 && repertoire != Repertoire::KANJI) {
+    return {width, height};
+  }
+  if (name.front() == 'K' && width > 0 && repertoire == Repertoire::KANJI) return {width, width};
+  return {0, 0};
 }
 
-int PageFormat::height() const {
-  const int short_side = paper == Paper::A4 ? a4_short : b4_short;
-  const int long_side = paper == Paper::A4 ? a4_long : b4_long;
-  return landscape ? short_side : long_side;
+// A command of a kind that the printer does not know, or not with its parameters.
+Refused unknown(CommandKind kind) {
+  switch (kind) {
+    case CommandKind::CONTROL:
+      return {Refusal::CONTROL_CODE};
+    case CommandKind::ESCAPE:
+      return {Refusal::ESCAPE_SEQUENCE};
+    case CommandKind::CSI:
+      return {Refusal::CONTROL_SEQUENCE};
+    case CommandKind::DCS:
+      return {Refusal::DEVICE_CONTROL_STRING};
+    case CommandKind::TEXT:
+    case CommandKind::C1_CONTROL:
+    case CommandKind::MALFORMED:
+      break;
+  }
+  return {Refusal::INCOMPLETE};
+}
+
+}  // namespace
+
+int Font::cells() const {
+  return repertoire == Repertoire::KANJI ? 2 : 1;
 }
 
 Length Font::pitch() const {
   return cell_width * width_percent / 100;
 }
 
+Length Font::advance() const {
+  return pitch() * cells();
+}
+
 Length Font::size() const {
   return height * height_percent / 100;
 }
+
+// A command's parts as its handler reads them. A device control string's text is cut as a
+// control sequence is: parameters, intermediates and a final byte, then the string's data
+// ("zA1224M.N_USA": final byte z, data A1224M.N_USA; "21;240;1J": parameters 21;240;1, final
+// byte J). A control byte is its own final byte.
+struct Printer::Args {
+  const Command& command;
+  std::string_view params;  // as written: "?25", "21;240;1"
+  std::string_view intermediates;
+  unsigned char final_byte = 0;  // 0 when a device control string has none
+  std::string_view data;         // a device control string's text after its final byte
+  Params values;                 // the parameters as numbers
+
+  explicit Args(const Command& command) : command(command) {}
+  static Args of(const Command& command);
+};
+
+Printer::Args Printer::Args::of(const Command& command) {
+  Args args(command);
+  if (command.kind == CommandKind::CONTROL) {
+    args.final_byte = static_cast<unsigned char>(command.bytes[0]);
+  } else if (command.kind != CommandKind::DCS) {
+    args.params = command.params;
+    args.intermediates = command.intermediates;
+    args.final_byte = command.final_byte;
+  } else {
+    const std::string_view text = command.params;
+    auto in = [&](std::size_t i, char low, char high) {
+      return i < text.size() && text[i] >= low && text[i] <= high;
+    };
+    std::size_t i = 0;
+    while (in(i, 0x30, 0x3F)) ++i;
+    const std::size_t params_end = i;
+    while (in(i, 0x20, 0x2F)) ++i;
+    args.params = text.substr(0, params_end);
+    args.intermediates = text.substr(params_end, i - params_end);
+    if (in(i, 0x40, 0x7E)) {
+      args.final_byte = static_cast<unsigned char>(text[i]);
+      args.data = text.substr(i + 1);
+    }
+  }
+  args.values = parse_params(args.params);
+  return args;
+}
+
+struct Printer::Handler {
+  CommandKind kind;
+  std::string_view intermediates;
+  unsigned char final_byte;
+  Effect (Printer::*run)(const Args& args);
+  bool outside_job = false;  // taken outside a job too
+};
 
 // One character as decoded from the text bytes: the set whose font draws it.
 struct Printer::Glyph {
@@ -186,25 +257,23 @@ const Font& Printer::font_of(int set) const {
   return s_.sets[set] ? *s_.sets[set] : no_font;
 }
 
-std::string Printer::set_description(int set) const {
-  std::string text = set_name(set);
-  if (s_.sets[set]) return text + " (" + repertoire_name(s_.sets[set]->repertoire) + " font)";
-  return text + " (no font)";
+Font* Printer::font_in_use() {
+  return s_.sets[s_.invoked] ? &*s_.sets[s_.invoked] : nullptr;
 }
 
-void Printer::start_job() {
-  s_ = State();
-  s_.in_job = true;
-  ++job_;
-}
-
-std::string Printer::eject() {
+int Printer::eject() {
   s_.sheet.number = ++sheet_count_;
   s_.sheet.job = job_;
   s_.sheet.format = s_.format;
   sheets_.push_back(std::move(s_.sheet));
   s_.sheet = Sheet();
-  return "end of sheet " + std::to_string(sheet_count_);
+  return sheet_count_;
+}
+
+// The sheet comes out at the end of its job only when something was placed on it.
+std::optional<int> Printer::eject_marked() {
+  if (s_.sheet.blank()) return std::nullopt;
+  return eject();
 }
 
 // Decodes text bytes by the job's kanji code and the sets in use. A code that no character
@@ -299,10 +368,9 @@ std::vector<Printer::Glyph> Printer::decode(std::string_view bytes) {
   return glyphs;
 }
 
-Note Printer::text(std::string_view bytes) {
+Effect Printer::text(std::string_view bytes) {
   const std::vector<Glyph> glyphs = decode(bytes);
-  std::string all;
-  int undefined = 0;
+  Printed printed;
   std::size_t k = 0;
   while (k < glyphs.size()) {
     const Font& font = font_of(glyphs[k].set);
@@ -320,310 +388,312 @@ Note Printer::text(std::string_view bytes) {
       append_utf8(run.text, glyphs[k].code);
       run.cells += glyphs[k].cells;
       ++run.characters;
-      if (glyphs[k].code == undefined_narrow || glyphs[k].code == undefined_wide) ++undefined;
+      if (glyphs[k].code == undefined_narrow || glyphs[k].code == undefined_wide) {
+        ++printed.undefined;
+      }
     }
     s_.position.x = clamp_coordinate(run.end_x());
-    all += run.text;
+    printed.text += run.text;
     s_.sheet.texts.push_back(std::move(run));
   }
-  std::string meaning = "text: " + all;
-  if (undefined > 0) meaning += " (" + std::to_string(undefined) + " undefined codes)";
-  return {true, meaning};
+  return printed;
 }
 
-Note Printer::invoke(int set) {
+Effect Printer::invoke(int set) {
   s_.invoked = set;
-  return {true, "select " + set_description(set)};
+  if (!s_.sets[set]) return Invoked{set, std::nullopt};
+  return Invoked{set, s_.sets[set]->repertoire};
 }
 
-Note Printer::control(unsigned char byte) {
-  switch (byte) {
-    case 0x0F:
-      return invoke(0);
-    case 0x0E:
-      return invoke(1);
-    case 0x0C:
-      return {true, "form feed: " + eject()};
-    case 0x0D:
-      s_.position.x = 0;
-      return {true, "carriage return"};
-    case 0x0A:
-      s_.position.y = clamp_coordinate(s_.position.y + font_of(s_.invoked).size());
-      return {true, "line feed to y=" + s_.position.y.text()};
-  }
-  return {false, "control code"};
+Effect Printer::shift_in(const Args&) {
+  return invoke(0);
 }
 
-Note Printer::escape(const Command& command) {
-  const std::string_view i = command.intermediates;
-  const unsigned char f = command.final_byte;
-  if (i == "%" && f == '@') {
-    const bool open = s_.in_job;
-    if (open && !s_.sheet.blank()) eject();
-    start_job();
-    std::string meaning = "start of job " + std::to_string(job_);
-    if (open) meaning += " (job " + std::to_string(job_ - 1) + " was not ended)";
-    return {true, meaning};
-  }
-  if (i == "%" && f == '0') {
-    s_.kanji_mode = KanjiMode::SJIS;
-    return {true, "kanji code Shift-JIS"};
-  }
-  if (i.empty() && f == '<') {
-    s_.invoked = 0;
-    s_.bold = s_.underline = false;
-    return {true, "initialise: G0 in use, attributes off"};
-  }
-  if (i.empty() && f == 'n') return invoke(2);
-  return {false, "escape sequence"};
+Effect Printer::shift_out(const Args&) {
+  return invoke(1);
 }
 
-Note Printer::font_size(const Command& command) {
-  const Params params = parse_params(command.params);
-  const std::string set = set_name(s_.invoked);
-  if (!s_.sets[s_.invoked]) return {false, "character size for " + set + ", which has no font"};
-  Font& font = *s_.sets[s_.invoked];
-  if (command.final_byte == 'K' && params.private_marker && has_values(params, 1) &&
-      *params.values[0] >= 100 && *params.values[0] <= 100000) {
-    // Characters per 100 inches; a kanji font counts its full-width characters.
-    const int per_100_inches = *params.values[0];
-    const int cells = font.repertoire == Repertoire::KANJI ? 2 : 1;
-    font.cell_width = Length::ratio(100LL * units_per_inch, 1LL * per_100_inches * cells);
-    char text[96];
-    std::snprintf(text, sizeof text, "%s character pitch: %.2f per inch (", set.c_str(),
-                  per_100_inches / 100.0);
-    return {true, text + millimetres(font.cell_width * cells) + ")"};
-  }
-  if (command.final_byte == 'C' && !params.private_marker && has_values(params, 1) &&
-      *params.values[0] >= 1 && *params.values[0] <= 100000) {
-    font.height = s_.size_unit * *params.values[0];
-    return {true, set + " character size: " + std::to_string(*params.values[0]) + " units (" +
-                      millimetres(font.height) + ")"};
-  }
-  if (command.final_byte == 'B' && !params.private_marker && has_values(params, 2) &&
-      *params.values[0] >= 10 && *params.values[0] <= 1000 && *params.values[1] >= 10 &&
-      *params.values[1] <= 1000) {
-    font.height_percent = *params.values[0];
-    font.width_percent = *params.values[1];
-    const int cells = font.repertoire == Repertoire::KANJI ? 2 : 1;
-    return {true, set + " characters scaled to " + std::to_string(font.height_percent) +
-                      "% high and " + std::to_string(font.width_percent) + "% wide (pitch " +
-                      millimetres(font.pitch() * cells) + ", height " + millimetres(font.size()) +
-                      ")"};
-  }
-  return {false, "control sequence"};
+Effect Printer::locking_shift_2(const Args&) {
+  return invoke(2);
 }
 
-Note Printer::csi(const Command& command) {
-  const Params params = parse_params(command.params);
-  const std::string_view i = command.intermediates;
-  const unsigned char f = command.final_byte;
-  const Note unknown{false, "control sequence"};
-  if (!params.valid) return unknown;
-  if (i == " ") {
-    if (f == 'K' || f == 'C' || f == 'B') return font_size(command);
-    if (f == 'I' && command.params == "2") {
-      s_.size_unit = Length::ratio(units_per_inch, 720);
-      return {true, "size unit: 1/720 inch"};
-    }
-    if (f == 'I' && command.params == "?6") return {true, "size unit: 0.01 mm"};
-    return unknown;
-  }
-  if (!i.empty()) return unknown;
-  switch (f) {
-    case 'f':
-      if (params.private_marker || !has_values(params, 2)) return unknown;
-      s_.position = Point{*params.values[0], *params.values[1]};
-      return {true, "move to " + at(s_.position)};
-    case '{':
-      if (!command.params.empty()) return unknown;
-      s_.mark = s_.position;
-      return {true, "mark point " + at(s_.position)};
-    case '}': {
-      const bool box = command.params.empty();
-      if (!box && command.params != ";1;;;") return unknown;
-      if (!s_.mark) return {false, box ? "box with no marked point" : "line with no marked point"};
-      if (box) {
-        s_.sheet.boxes.push_back({*s_.mark, s_.position});
-        return {true, "box from " + at(*s_.mark) + " to " + at(s_.position)};
-      }
-      s_.sheet.lines.push_back({*s_.mark, s_.position});
-      return {true, "line from " + at(*s_.mark) + " to " + at(s_.position)};
-    }
-    case 'p':
-      if (params.private_marker || !has_values(params, 3) || *params.values[1] != 0 ||
-          *params.values[2] != 0) {
-        return unknown;
-      }
-      for (const FormatCode& code : format_codes) {
-        if (code.code == *params.values[0]) {
-          s_.format = code.format;
-          return {true, std::string("page format: ") + code.name};
-        }
-      }
-      return unknown;
-    case 'h':
-    case 'l': {
-      const bool set = f == 'h';
-      if (command.params == "11") {
-        return {true, set ? "positions in size units" : "positions in character cells"};
-      }
-      if (command.params == "?1" || command.params == "?2" || command.params == "?25") {
-        return {true, std::string(set ? "set" : "reset") + " mode " + std::string(command.params)};
-      }
-      return unknown;
-    }
-    case 'm': {
-      if (params.private_marker) return unknown;
-      std::string meaning;
-      auto add = [&](const char* what) {
-        meaning += (meaning.empty() ? "" : ", ") + std::string(what);
-      };
-      std::vector<std::optional<int>> values = params.values;
-      if (values.empty()) values.emplace_back(0);
-      for (const auto& value : values) {
-        switch (value.value_or(0)) {
-          case 0:
-            s_.bold = s_.underline = false;
-            add("attributes off");
-            break;
-          case 1:
-            s_.bold = true;
-            add("bold");
-            break;
-          case 2:
-          case 22:
-            s_.bold = false;
-            add("bold off");
-            break;
-          case 4:
-            s_.underline = true;
-            add("underline");
-            break;
-          case 24:
-            s_.underline = false;
-            add("underline off");
-            break;
-          default:
-            return unknown;
-        }
-      }
-      return {true, meaning};
-    }
-    case 'v':
-      if (params.private_marker || !has_values(params, 1) || *params.values[0] < 1) return unknown;
-      return {true, "copies: " + std::to_string(*params.values[0])};
-  }
-  return unknown;
+Effect Printer::form_feed(const Args&) {
+  return FormFed{eject()};
 }
 
-Note Printer::assign_font(std::string_view text) {
-  const std::string_view name = text.substr(1);
+// Back to x = 0, the sheet's left edge.
+Effect Printer::carriage_return(const Args&) {
+  s_.position.x = 0;
+  return CarriageReturned{};
+}
+
+// Down by the height of the font in use, in the same column.
+Effect Printer::line_feed(const Args&) {
+  s_.position.y = clamp_coordinate(s_.position.y + font_of(s_.invoked).size());
+  return LineFed{s_.position.y};
+}
+
+// ESC % @ resets the printer; a sheet that the job before left with marks comes out first.
+Effect Printer::start_job(const Args&) {
+  const bool open = s_.in_job;
+  const std::optional<int> ejected = eject_marked();
+  s_ = State();
+  s_.in_job = true;
+  ++job_;
+  return JobStarted{job_, open, ejected};
+}
+
+Effect Printer::shift_jis(const Args&) {
+  s_.kanji_mode = KanjiMode::SJIS;
+  return KanjiCodeChanged{KanjiMode::SJIS};
+}
+
+Effect Printer::initialise(const Args&) {
+  s_.invoked = 0;
+  s_.bold = s_.underline = false;
+  return Initialised{};
+}
+
+// CSI ?n K: n characters per 100 inches; a kanji font counts its full-width characters.
+Effect Printer::pitch(const Args& args) {
+  Font* font = font_in_use();
+  if (!font) return Refused{Refusal::SIZE_WITHOUT_FONT, s_.invoked};
+  if (!args.values.private_marker || !one_value_in(args.values, 100, 100000)) {
+    return unknown(CommandKind::CSI);
+  }
+  const int per_100_inches = *args.values.values[0];
+  font->cell_width = Length::ratio(100LL * units_per_inch, 1LL * per_100_inches * font->cells());
+  return PitchSet{s_.invoked, per_100_inches, font->cell_width * font->cells()};
+}
+
+// CSI n C: the character height, n size units.
+Effect Printer::height(const Args& args) {
+  Font* font = font_in_use();
+  if (!font) return Refused{Refusal::SIZE_WITHOUT_FONT, s_.invoked};
+  if (args.values.private_marker || !one_value_in(args.values, 1, 100000)) {
+    return unknown(CommandKind::CSI);
+  }
+  font->height = s_.size_unit * *args.values.values[0];
+  return HeightSet{s_.invoked, *args.values.values[0], font->height};
+}
+
+// CSI h;w B: the font scaled to h % high and w % wide.
+Effect Printer::scale(const Args& args) {
+  Font* font = font_in_use();
+  if (!font) return Refused{Refusal::SIZE_WITHOUT_FONT, s_.invoked};
+  const std::vector<std::optional<int>>& v = args.values.values;
+  if (args.values.private_marker || !has_values(args.values, 2) || *v[0] < 10 || *v[0] > 1000 ||
+      *v[1] < 10 || *v[1] > 1000) {
+    return unknown(CommandKind::CSI);
+  }
+  font->height_percent = *v[0];
+  font->width_percent = *v[1];
+  return Scaled{s_.invoked, *v[0], *v[1], font->advance(), font->size()};
+}
+
+// CSI 2 I: character sizes in 1/720 inch; CSI ?6 I: in 0.01 mm, which FolioSet sets before it
+// and which changes nothing here.
+Effect Printer::size_unit(const Args& args) {
+  if (args.params == "2") {
+    s_.size_unit = Length::ratio(units_per_inch, 720);
+    return SizeUnitSet{SizeUnit::INCH_720};
+  }
+  if (args.params == "?6") return SizeUnitSet{SizeUnit::HUNDREDTH_MM};
+  return unknown(CommandKind::CSI);
+}
+
+// CSI y;xf: an absolute position.
+Effect Printer::move(const Args& args) {
+  if (args.values.private_marker || !has_values(args.values, 2)) return unknown(CommandKind::CSI);
+  s_.position = Point{*args.values.values[0], *args.values.values[1]};
+  return Moved{s_.position};
+}
+
+// CSI {: marks the position.
+Effect Printer::mark(const Args& args) {
+  if (!args.params.empty()) return unknown(CommandKind::CSI);
+  s_.mark = s_.position;
+  return Marked{s_.position};
+}
+
+// CSI ;1;;;} a line from the marked point to the position, CSI } the box with those corners.
+Effect Printer::draw(const Args& args) {
+  const bool box = args.params.empty();
+  if (!box && args.params != ";1;;;") return unknown(CommandKind::CSI);
+  if (!s_.mark) return Refused{box ? Refusal::BOX_WITHOUT_MARK : Refusal::LINE_WITHOUT_MARK};
+  if (box) {
+    s_.sheet.boxes.push_back({*s_.mark, s_.position});
+  } else {
+    s_.sheet.lines.push_back({*s_.mark, s_.position});
+  }
+  return Drawn{box, *s_.mark, s_.position};
+}
+
+// CSI n;0;0p: the page format of the sheets ejected from here on.
+Effect Printer::page_format(const Args& args) {
+  const std::vector<std::optional<int>>& v = args.values.values;
+  if (args.values.private_marker || !has_values(args.values, 3) || *v[1] != 0 || *v[2] != 0) {
+    return unknown(CommandKind::CSI);
+  }
+  for (const FormatCode& code : format_codes) {
+    if (code.code != *v[0]) continue;
+    s_.format = code.format;
+    return FormatSet{code.format};
+  }
+  return unknown(CommandKind::CSI);
+}
+
+// The modes FolioSet sets, none of which changes what the sheet shows.
+Effect Printer::mode(const Args& args, bool set) {
+  if (args.params == "11") return PositionUnits{set};
+  if (args.params == "?1" || args.params == "?2" || args.params == "?25") {
+    return ModeChanged{std::string(args.params), set};
+  }
+  return unknown(CommandKind::CSI);
+}
+
+Effect Printer::set_mode(const Args& args) {
+  return mode(args, true);
+}
+
+Effect Printer::reset_mode(const Args& args) {
+  return mode(args, false);
+}
+
+// CSI n;...m: attributes on and off in turn; no value stands for 0, all off. A code the
+// printer does not know leaves every attribute as it was.
+Effect Printer::attributes(const Args& args) {
+  if (args.values.private_marker) return unknown(CommandKind::CSI);
+  AttributesSet set;
+  for (const std::optional<int>& value : args.values.values) {
+    const auto code =
+        std::find_if(std::begin(attribute_codes), std::end(attribute_codes),
+                     [&](const AttributeCode& c) { return c.code == value.value_or(0); });
+    if (code == std::end(attribute_codes)) return unknown(CommandKind::CSI);
+    set.changes.push_back(code->attribute);
+  }
+  if (set.changes.empty()) set.changes.push_back(Attribute::OFF);
+  for (const Attribute attribute : set.changes) apply(attribute, s_.bold, s_.underline);
+  return set;
+}
+
+// CSI nv: the number of copies, which changes nothing on the sheet.
+Effect Printer::copies(const Args& args) {
+  if (args.values.private_marker || !one_value_in(args.values, 1, 999'999'999)) {
+    return unknown(CommandKind::CSI);
+  }
+  return CopiesSet{*args.values.values[0]};
+}
+
+// DCS z<name> ST: a font for the set in use. The name's ending tells its characters; a bitmap
+// font's cell is in dots at the mode's resolution. The scalable fonts take their size from
+// later commands.
+Effect Printer::assign_font(const Args& args) {
+  const std::string_view name = args.data;
+  if (!args.params.empty() || !args.intermediates.empty() || name.empty()) {
+    return unknown(CommandKind::DCS);
+  }
+  const auto suffix =
+      std::find_if(std::begin(repertoire_suffixes), std::end(repertoire_suffixes),
+                   [&](const RepertoireSuffix& entry) { return ends_with(name, entry.suffix); });
+  if (suffix == std::end(repertoire_suffixes)) return Refused{Refusal::UNKNOWN_CHARACTER_SET};
   Font font;
   font.name = std::string(name);
-  bool known = false;
-  for (const RepertoireSuffix& entry : repertoire_suffixes) {
-    if (ends_with(name, entry.suffix)) {
-      font.repertoire = entry.repertoire;
-      known = true;
-    }
-  }
-  if (!known) return {false, "font of an unknown character set"};
-  // Bitmap fonts give their cell in dots: "A" with width and height (half-width sets), "K"
-  // with the square of a kanji. The scalable fonts take their size from later commands.
-  const Length dot = Length::ratio(units_per_inch, s_.resolution);
-  const int width = digits_at(name, 1, 2);
-  const int height = digits_at(name, 3, 2);
-  std::string size = "scalable";
-  if (name.front() == 'A' && width > 0 && height > 0 && font.repertoire != Repertoire::KANJI) {
-    font.cell_width = dot * width;
-    font.height = dot * height;
-    size = std::to_string(width) + "x" + std::to_string(height) + " dots";
-  } else if (name.front() == 'K' && width > 0 && font.repertoire == Repertoire::KANJI) {
-    font.cell_width = dot * width / 2;
-    font.height = dot * width;
-    size = std::to_string(width) + "x" + std::to_string(width) + " dots";
-  } else if (font.repertoire == Repertoire::KANJI) {
-    font.cell_width = 127;
+  font.repertoire = suffix->repertoire;
+  const auto [dots_wide, dots_high] = cell_in_dots(name, font.repertoire);
+  if (dots_wide > 0) {
+    const Length dot = Length::ratio(units_per_inch, s_.resolution);
+    font.cell_width = dot * dots_wide / font.cells();
+    font.height = dot * dots_high;
   }
   s_.sets[s_.invoked] = font;
-  std::string meaning = set_name(s_.invoked) + " font " + font.name + ": " +
-                        repertoire_name(font.repertoire) + ", " + size;
-  if (size != "scalable") {
-    const int cells = font.repertoire == Repertoire::KANJI ? 2 : 1;
-    meaning +=
-        ", pitch " + millimetres(font.pitch() * cells) + ", height " + millimetres(font.size());
-  }
-  return {true, meaning};
+  return FontAssigned{s_.invoked, font.name,      font.repertoire, dots_wide,
+                      dots_high,  font.advance(), font.size()};
 }
 
-Note Printer::dcs(const Command& command) {
-  const std::string_view text = command.params;
-  const Note unknown{false, "device control string"};
-  if (!text.empty() && text.front() == 'z' && text.size() > 1) return assign_font(text);
-  if (text.empty() || text.back() != 'J') return unknown;
-  const Params params = parse_params(text.substr(0, text.size() - 1));
-  if (params.private_marker) return unknown;
-  if (has_values(params, 1) && *params.values[0] == 0) {
-    const int job = job_;
-    std::string meaning = "end of job " + std::to_string(job);
-    if (!s_.sheet.blank()) meaning += ", " + eject();
-    s_.in_job = false;
-    return {true, meaning};
+// DCS 0J ST ends the job. DCS 21;240;nJ ST (LIPS II) or DCS 31;300;nJ ST (LIPS III) enters
+// the mode, with the bitmap fonts' resolution and the kanji code: n = 2 EUC, n = 1 JIS.
+Effect Printer::job_control(const Args& args) {
+  const std::vector<std::optional<int>>& v = args.values.values;
+  if (args.values.private_marker || !args.intermediates.empty() || !args.data.empty()) {
+    return unknown(CommandKind::DCS);
   }
-  if (has_values(params, 3)) {
-    const int level = *params.values[0];
-    const int resolution = *params.values[1];
-    const int code = *params.values[2];
-    if ((level == 21 || level == 31) && resolution >= 60 && resolution <= 1200 &&
-        (code == 1 || code == 2)) {
-      s_.level = level / 10;
-      s_.resolution = resolution;
-      s_.kanji_mode = code == 2 ? KanjiMode::EUC : KanjiMode::JIS;
-      return {true, std::string("enter LIPS ") + (s_.level == 3 ? "III" : "II") + ", " +
-                        std::to_string(resolution) + " dpi, kanji code " +
-                        kanji_mode_name(s_.kanji_mode)};
+  if (has_values(args.values, 1) && *v[0] == 0) {
+    s_.in_job = false;
+    return JobEnded{job_, eject_marked()};
+  }
+  if (!has_values(args.values, 3) || (*v[0] != 21 && *v[0] != 31) || *v[1] < 60 || *v[1] > 1200 ||
+      (*v[2] != 1 && *v[2] != 2)) {
+    return unknown(CommandKind::DCS);
+  }
+  s_.level = *v[0] / 10;
+  s_.resolution = *v[1];
+  s_.kanji_mode = *v[2] == 2 ? KanjiMode::EUC : KanjiMode::JIS;
+  return ModeEntered{s_.level, s_.resolution, s_.kanji_mode};
+}
+
+// The commands the printer knows, by (kind, intermediates, final byte).
+const Printer::Handler* Printer::handler_for(CommandKind kind, std::string_view intermediates,
+                                             unsigned char final_byte) {
+  using K = CommandKind;
+  static constexpr Handler handlers[] = {
+      {K::CONTROL, "", 0x0F, &Printer::shift_in},
+      {K::CONTROL, "", 0x0E, &Printer::shift_out},
+      {K::CONTROL, "", 0x0C, &Printer::form_feed},
+      {K::CONTROL, "", 0x0D, &Printer::carriage_return},
+      {K::CONTROL, "", 0x0A, &Printer::line_feed},
+      {K::ESCAPE, "%", '@', &Printer::start_job, true},
+      {K::ESCAPE, "%", '0', &Printer::shift_jis},
+      {K::ESCAPE, "", '<', &Printer::initialise},
+      {K::ESCAPE, "", 'n', &Printer::locking_shift_2},
+      {K::CSI, " ", 'K', &Printer::pitch},
+      {K::CSI, " ", 'C', &Printer::height},
+      {K::CSI, " ", 'B', &Printer::scale},
+      {K::CSI, " ", 'I', &Printer::size_unit},
+      {K::CSI, "", 'f', &Printer::move},
+      {K::CSI, "", '{', &Printer::mark},
+      {K::CSI, "", '}', &Printer::draw},
+      {K::CSI, "", 'p', &Printer::page_format},
+      {K::CSI, "", 'h', &Printer::set_mode},
+      {K::CSI, "", 'l', &Printer::reset_mode},
+      {K::CSI, "", 'm', &Printer::attributes},
+      {K::CSI, "", 'v', &Printer::copies},
+      {K::DCS, "", 'z', &Printer::assign_font},
+      {K::DCS, "", 'J', &Printer::job_control},
+  };
+  for (const Handler& handler : handlers) {
+    if (handler.kind == kind && handler.final_byte == final_byte &&
+        handler.intermediates == intermediates) {
+      return &handler;
     }
   }
-  return unknown;
+  return nullptr;
 }
 
-Note Printer::execute(const Command& command) {
-  if (command.kind == CommandKind::MALFORMED) return {false, "incomplete sequence"};
-  // The printer obeys 8-bit controls, but FolioSet sends none on purpose: each is unknown, so
+Effect Printer::execute(const Command& command) {
+  if (command.kind == CommandKind::MALFORMED) return Refused{Refusal::INCOMPLETE};
+  // The printer obeys 8-bit controls, but FolioSet sends none on purpose: each is refused, so
   // that the listing, standard error and the exit status show it, and skipped.
-  if (command.kind == CommandKind::C1_CONTROL) return {false, "8-bit control code"};
+  if (command.kind == CommandKind::C1_CONTROL) return Refused{Refusal::EIGHT_BIT_CONTROL};
   if (command.eight_bit) {
-    return {false, command.kind == CommandKind::CSI ? "8-bit control sequence"
-                                                    : "8-bit device control string"};
+    return Refused{command.kind == CommandKind::CSI ? Refusal::EIGHT_BIT_SEQUENCE
+                                                    : Refusal::EIGHT_BIT_STRING};
   }
-  const bool starts_job = command.kind == CommandKind::ESCAPE && command.intermediates == "%" &&
-                          command.final_byte == '@';
-  if (!s_.in_job && !starts_job) return {false, "outside a job"};
-  switch (command.kind) {
-    case CommandKind::TEXT:
-      return text(command.bytes);
-    case CommandKind::CONTROL:
-      return control(static_cast<unsigned char>(command.bytes[0]));
-    case CommandKind::ESCAPE:
-      return escape(command);
-    case CommandKind::CSI:
-      return csi(command);
-    case CommandKind::DCS:
-      return dcs(command);
-    case CommandKind::C1_CONTROL:
-    case CommandKind::MALFORMED:
-      break;
+  if (command.kind == CommandKind::TEXT) {
+    if (!s_.in_job) return Refused{Refusal::OUTSIDE_JOB};
+    return text(command.bytes);
   }
-  return {false, "incomplete sequence"};
+  const Args args = Args::of(command);
+  const Handler* handler = handler_for(command.kind, args.intermediates, args.final_byte);
+  if (!s_.in_job && !(handler && handler->outside_job)) return Refused{Refusal::OUTSIDE_JOB};
+  if (!handler || !args.values.valid) return unknown(command.kind);
+  return (this->*handler->run)(args);
 }
 
-Note Printer::finish() {
-  if (!s_.in_job) return {true, ""};
-  std::string meaning = "end of stream inside job " + std::to_string(job_);
-  if (!s_.sheet.blank()) meaning += ", " + eject();
+std::optional<Effect> Printer::finish() {
+  if (!s_.in_job) return std::nullopt;
   s_.in_job = false;
-  return {true, meaning};
+  return StreamEnded{job_, eject_marked()};
 }
 
 Interpretation interpret(std::string_view stream, const CommandObserver& observe) {
@@ -632,15 +702,15 @@ Interpretation interpret(std::string_view stream, const CommandObserver& observe
   Parser parser(stream);
   parser.set_kanji_mode(printer.kanji_mode());
   while (const std::optional<Command> command = parser.next()) {
-    const Note note = printer.execute(*command);
-    if (!note.known) result.unknowns.push_back({command->offset, command->bytes, note.meaning});
-    if (observe) observe(*command, note);
+    const Effect effect = printer.execute(*command);
+    if (const Refused* refused = std::get_if<Refused>(&effect)) {
+      result.unknowns.push_back({command->offset, command->bytes, *refused});
+    }
+    if (observe) observe(*command, effect);
     parser.set_kanji_mode(printer.kanji_mode());
   }
-  const Note end = printer.finish();
-  if (observe && !end.meaning.empty()) {
-    observe(begin(CommandKind::TEXT, stream.size()), end);
-  }
+  const std::optional<Effect> end = printer.finish();
+  if (observe && end) observe(begin(CommandKind::TEXT, stream.size()), *end);
   result.jobs = printer.jobs();
   result.sheets = printer.take_sheets();
   return result;

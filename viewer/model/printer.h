@@ -1,8 +1,8 @@
 // A model of the page printer that a FolioSet job is written for: it takes the commands of a
 // printer stream one at a time, keeps the printer's state (job, kanji code, fonts of the
 // character sets G0 to G3 and the set in use, position, marked point, attributes, page format)
-// and composes sheets of placed text, lines and boxes. It says for every command what it
-// means, or that it does not know it. All lengths and positions are in 0.01 mm.
+// and composes sheets of placed text, lines and boxes. It returns for every command what it
+// did (effect.h), or why it did not take it. All lengths and positions are in 0.01 mm.
 #pragma once
 
 #include <array>
@@ -13,32 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "model/effect.h"
 #include "model/kanji_table.h"
 #include "model/length.h"
 #include "model/parser.h"
+#include "model/sheet.h"
 
 namespace model {
-
-inline constexpr int units_per_inch = 2540;  // 0.01 mm
-
-struct Point {
-  Length y;  // 0.01 mm, downward
-  Length x;  // 0.01 mm, rightward
-  friend bool operator==(const Point&, const Point&) = default;
-};
-
-enum class Paper { A4, B4 };
-
-struct PageFormat {
-  Paper paper = Paper::A4;
-  bool landscape = false;
-  int width() const;   // 0.01 mm
-  int height() const;  // 0.01 mm
-  friend bool operator==(const PageFormat&, const PageFormat&) = default;
-};
-
-// What a font draws: which character set its codes address.
-enum class Repertoire { ASCII, KANA, KANJI };
 
 struct Font {
   std::string name;
@@ -48,55 +29,18 @@ struct Font {
   int width_percent = 100;
   int height_percent = 100;
 
-  Length pitch() const;  // 0.01 mm, the advance of one half-width cell
-  Length size() const;   // 0.01 mm, the character height
-};
-
-// Characters placed side by side on the fixed pitch grid, all from one font and all of one
-// width, so that a run can be cut between any two of its characters.
-struct TextRun {
-  Point origin;  // start of the baseline of the first character
-  Repertoire repertoire = Repertoire::ASCII;
-  Length pitch;        // 0.01 mm per half-width cell
-  Length height;       // 0.01 mm
-  int cells = 0;       // half-width cells covered: one per ASCII or kana character, two per kanji
-  int characters = 0;  // code points in text, each cells / characters cells wide
-  bool bold = false;
-  bool underline = false;
-  std::string text;  // UTF-8
-  Length end_x() const { return origin.x + pitch * cells; }
-};
-
-struct Segment {
-  Point from, to;
-};
-
-struct Box {
-  Point corner, opposite;
-};
-
-struct Sheet {
-  int number = 0;  // 1 for the first sheet of the stream
-  int job = 0;     // 1 for the first job of the stream
-  PageFormat format;
-  std::vector<TextRun> texts;
-  std::vector<Segment> lines;
-  std::vector<Box> boxes;
-  bool blank() const { return texts.empty() && lines.empty() && boxes.empty(); }
-};
-
-// What the printer made of one command.
-struct Note {
-  bool known = true;
-  std::string meaning;
+  int cells() const;       // half-width cells a character takes: two in a kanji font
+  Length pitch() const;    // 0.01 mm, the advance of one half-width cell
+  Length advance() const;  // 0.01 mm, the advance of one character: two cells for a kanji
+  Length size() const;     // 0.01 mm, the character height
 };
 
 class Printer {
  public:
-  Note execute(const Command& command);
-  // The end of the stream. A sheet that holds marks but was never ejected comes out; the note
-  // says what happened, or is empty when nothing was pending.
-  Note finish();
+  Effect execute(const Command& command);
+  // The end of the stream. A sheet that holds marks but was never ejected comes out; nothing
+  // when no job was open.
+  std::optional<Effect> finish();
 
   const std::vector<Sheet>& sheets() const { return sheets_; }
   std::vector<Sheet> take_sheets() { return std::move(sheets_); }
@@ -106,17 +50,42 @@ class Printer {
 
  private:
   struct Glyph;
-  void start_job();
-  std::string eject();
-  Note text(std::string_view bytes);
-  Note control(unsigned char byte);
-  Note escape(const Command& command);
-  Note csi(const Command& command);
-  Note dcs(const Command& command);
-  Note font_size(const Command& command);
-  Note assign_font(std::string_view text);
-  Note invoke(int set);
-  std::string set_description(int set) const;
+  struct Args;
+  struct Handler;
+  static const Handler* handler_for(CommandKind kind, std::string_view intermediates,
+                                    unsigned char final_byte);
+
+  // The handlers of the commands the printer knows, one a row of the table in handler_for.
+  Effect shift_in(const Args& args);
+  Effect shift_out(const Args& args);
+  Effect form_feed(const Args& args);
+  Effect carriage_return(const Args& args);
+  Effect line_feed(const Args& args);
+  Effect start_job(const Args& args);
+  Effect shift_jis(const Args& args);
+  Effect initialise(const Args& args);
+  Effect locking_shift_2(const Args& args);
+  Effect pitch(const Args& args);
+  Effect height(const Args& args);
+  Effect scale(const Args& args);
+  Effect size_unit(const Args& args);
+  Effect move(const Args& args);
+  Effect mark(const Args& args);
+  Effect draw(const Args& args);
+  Effect page_format(const Args& args);
+  Effect set_mode(const Args& args);
+  Effect reset_mode(const Args& args);
+  Effect attributes(const Args& args);
+  Effect copies(const Args& args);
+  Effect assign_font(const Args& args);
+  Effect job_control(const Args& args);
+
+  Effect text(std::string_view bytes);
+  Effect invoke(int set);
+  Effect mode(const Args& args, bool set);
+  int eject();
+  std::optional<int> eject_marked();
+  Font* font_in_use();
   const Font& font_of(int set) const;
   std::vector<Glyph> decode(std::string_view bytes);
 
@@ -144,11 +113,11 @@ class Printer {
   int sheet_count_ = 0;
 };
 
-// A command that the printer did not know.
+// A command that the printer did not take.
 struct Unknown {
   std::size_t offset = 0;
   std::string_view bytes;
-  std::string reason;
+  Refused refused;
 };
 
 struct Interpretation {
@@ -157,9 +126,9 @@ struct Interpretation {
   int jobs = 0;
 };
 
-// Is told every command with what the printer made of it; at the end of the stream it is
-// told once more with an empty command at the stream's end when that did something.
-using CommandObserver = std::function<void(const Command&, const Note&)>;
+// Is told every command with what it did; at the end of the stream it is told once more, with
+// an empty command at the stream's end, when a job was still open.
+using CommandObserver = std::function<void(const Command&, const Effect&)>;
 
 // Runs a whole stream through a fresh printer.
 Interpretation interpret(std::string_view stream, const CommandObserver& observe = nullptr);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/printer.h"
+#include "model/sheet.h"
 
 namespace render {
 
