@@ -397,14 +397,30 @@ TEST(Jobs, EachStartsAfreshAndSheetsAreCountedThroughTheStream) {
   EXPECT_EQ(result.sheets[2].format.height(), 29700);
 }
 
+// A sheet that holds marks comes out when its job ends, when the stream ends, or when the next
+// job starts first; a job start resets the printer and ejects nothing else, so a job that
+// places nothing gives no sheet. A form feed ejects the sheet whatever it holds.
 TEST(Jobs, ASheetLeftOpenComesOutAtTheEndOfItsJobOrOfTheStream) {
-  const std::string marked = csi("900;600f") + "x";
-  EXPECT_EQ(model::interpret(job_start(Encoding::SJIS) + marked + job_end).sheets.size(), 1U);
-  EXPECT_EQ(model::interpret(job_start(Encoding::SJIS) + marked).sheets.size(), 1U);
-  EXPECT_EQ(model::interpret(job_start(Encoding::SJIS) + marked + job_start(Encoding::SJIS))
-                .sheets.size(),
-            1U);
-  EXPECT_TRUE(model::interpret(job_start(Encoding::SJIS) + job_end).sheets.empty());
+  const std::string start = job_start(Encoding::SJIS), marked = csi("900;600f") + "x";
+  const struct Case {
+    const char* name;
+    std::string stream;
+    std::vector<int> jobs;  // of the sheets that come out, in order
+  } cases[] = {
+      {"job_ends", start + marked + job_end, {1}},
+      {"stream_ends", start + marked, {1}},
+      {"next_job_starts", start + marked + start, {1}},
+      {"job_without_marks", start + job_end, {}},
+      {"second_job_start_before_any_text", start + start + marked + job_end, {2}},
+      {"form_feed_on_a_blank_sheet", start + "\x0c" + job_end, {1}},
+  };
+  for (const Case& c : cases) {
+    const model::Interpretation result = model::interpret(c.stream);
+    EXPECT_TRUE(result.unknowns.empty()) << c.name;
+    std::vector<int> jobs;
+    for (const model::Sheet& sheet : result.sheets) jobs.push_back(sheet.job);
+    EXPECT_EQ(jobs, c.jobs) << c.name;
+  }
 }
 
 TEST(Graphics, LinesAndBoxesRunFromTheMarkedPointToThePosition) {

@@ -123,6 +123,24 @@ TEST(Listing, ShowsGarbageAsHexReportsItsOffsetAndExitsFour) {
   EXPECT_NE(result.err.find("3 unknown commands skipped"), std::string::npos) << result.err;
 }
 
+// A job cut off before its form feed and end, followed by another job: the second job's start
+// ejects the first one's sheet, which holds marks, and the listing says so.
+TEST(Listing, SaysWhenAJobStartEjectsTheSheetBefore) {
+  const std::string job =
+      viewer_test::print({"sample.txt"}, {{"sample.txt", viewer_test::sample_sjis()}});
+  const std::string ending = "\x0c\x1bP0J\x1b\\";
+  ASSERT_EQ(job.substr(job.size() - ending.size()), ending);
+  const std::string cut = job.substr(0, job.size() - ending.size());
+  const support::ProgramResult result = view({"-l"}, cut + job);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("ESC % @                  end of sheet 1, start of job 2 (job 1 was "
+                            "not ended)"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("FF                       form feed: end of sheet 2"),
+            std::string::npos);
+}
+
 // Bytes put into a FolioSet job just before its end, in the job's kanji code: a byte 80-9F
 // that forms no character of the code is an 8-bit control, listed as a command of its own,
 // reported with its offset and counted as unknown (status 4); one that belongs to a character
