@@ -111,6 +111,9 @@ set(CPACK_COMPONENTS_ALL ${FOLIOSET_COMPONENTS})
 set(CPACK_DEBIAN_FOLIOSET_PACKAGE_NAME folioset)
 set(CPACK_DEBIAN_VIEWER_PACKAGE_NAME folioset-view)
 set(CPACK_DEBIAN_VIEWER_PACKAGE_SECTION graphics)
+# A Japanese font, which no shared library names: without one, kanji are drawn as empty boxes.
+set(CPACK_DEBIAN_VIEWER_PACKAGE_DEPENDS
+    "fonts-ipafont-mincho | fonts-ipafont-gothic | fonts-noto-cjk | fonts-vlgothic")
 # CPack gives every package of a build the same summary line, which comes before these.
 set(CPACK_DEBIAN_FOLIOSET_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 string(CONCAT CPACK_DEBIAN_VIEWER_DESCRIPTION

@@ -136,6 +136,11 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
     // linked into folioset's, and the filter adds libcups.
     std::vector<std::string> libraries = {"libc6"};
     if (package == "folioset" && packaging::kHaveCupsFilter) libraries.push_back("libcups2");
+    // The preview's kanji need a Japanese font, which no library of it names.
+    if (package == "folioset-view") {
+      libraries.push_back(
+          "fonts-ipafont-mincho | fonts-ipafont-gothic | fonts-noto-cjk | fonts-vlgothic");
+    }
     for (const std::string& library : libraries) {
       EXPECT_TRUE(fields["Depends"].find(library) != std::string::npos)
           << "Depends should name " << library << "; it is: " << fields["Depends"];

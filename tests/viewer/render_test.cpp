@@ -1,9 +1,10 @@
 // The drawn sheets read back: the PDF's text by poppler's pdftotext, page by page and frame by
-// frame, the sheets' sizes, PNG pixels against the model's frames and lines, and the numbering
-// of image files.
+// frame, the sheets' sizes, PNG pixels against the model's frames and lines, kanji drawn where
+// no installed font has them, and the numbering of image files.
 #include "render/render.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -320,6 +321,105 @@ TEST(Png, TextAcrossTheSheetsEdgeIsCutThere) {
       EXPECT_FALSE(image.ink(0, top, first - margin, bottom)) << c.name;
     }
     EXPECT_FALSE(image.ink(last + margin, top, 29700, bottom)) << c.name;
+  }
+}
+
+// The folder of the font that fontconfig gives for a family, or "" when it gives another.
+std::string font_folder(const char* family) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* file = nullptr;
+  FcChar8* found = nullptr;
+  std::string folder;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+      FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+      std::string(reinterpret_cast<const char*>(found)) == family) {
+    folder = std::filesystem::path(reinterpret_cast<const char*>(file)).parent_path().string();
+  }
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return folder;
+}
+
+// With fontconfig told of DejaVu's folder alone (FONTCONFIG_FILE), no font has kanji or kana. A
+// drawing of a job that uses the kanji set is still made, with one warning on standard error
+// that names the first kanji missing and the package whose font has them; each character
+// missing is a box in its cells, inside its line. A job without kanji, a listing alone, and a
+// kanji job with the fonts installed here give no warning.
+TEST(Fonts, KanjiThatNoFontHasAreBoxesWithOneWarning) {
+  const std::string dejavu = font_folder("DejaVu Sans Mono");
+  if (dejavu.empty()) GTEST_SKIP() << "DejaVu Sans Mono is not installed";
+  support::TempDir fonts;
+  const std::string config = fonts.write(
+      "fonts.conf",
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+      "<fontconfig><dir>" +
+          dejavu + "</dir><cachedir>" + fonts.path() + "/cache</cachedir></fontconfig>\n");
+  // A line, a blank line, then kanji and kana; then enough kanji lines for a second sheet.
+  std::string kanji = "a\n\n\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\xcd\xb1\xb2\n";
+  for (int i = 0; i < 120; ++i) kanji += "\x93\xfa\x96\x7b\n";
+  const std::string warning =
+      "folioset-view: no installed font has kanji (U+65E5 U+672C U+8A9E U+306E ...); install "
+      "fonts-ipafont-mincho\n";
+  const struct Case {
+    const char* name;
+    std::string text;  // Shift-JIS, printed on A4 portrait, one page a sheet
+    std::vector<std::string> args;
+    bool only_dejavu;
+    std::string err;
+    std::vector<std::string> files;
+    bool look = false;  // at the ink of the first sheet's kanji line
+  } cases[] = {
+      {"kanji_png", kanji, {"-o", "out.png"}, true, warning, {"out-1.png", "out-2.png"}, true},
+      {"kanji_pdf", kanji, {"-o", "out.pdf"}, true, warning, {"out.pdf"}},
+      {"no_kanji", "abc\n", {"-o", "out.png"}, true, "", {"out-1.png"}},
+      {"listing_alone", kanji, {"-l"}, true, "", {}},
+      {"installed_fonts", kanji, {"-o", "out.png"}, false, "", {"out-1.png", "out-2.png"}, true},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    const std::string stream = viewer_test::print({"-a0", "in.txt"}, {{"in.txt", c.text}});
+    support::ProgramRun view;
+    view.binary = VIEWER_BIN;
+    view.args = c.args;
+    view.args.push_back(dir.write("job.lips", stream));
+    view.cwd = dir.path();
+    if (c.only_dejavu) view.env.push_back("FONTCONFIG_FILE=" + config);
+    const support::ProgramResult result = support::run_program(view);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.err, c.err) << c.name;
+    for (const std::string& file : c.files) {
+      EXPECT_FALSE(support::read_file(dir.path() + "/" + file).empty()) << c.name << ": " << file;
+    }
+    if (!c.look) continue;
+    // The first sheet's kanji and kana line: ink in its cells and none in the blank line above.
+    const model::Interpretation job = model::interpret(stream);
+    ASSERT_FALSE(job.sheets.empty()) << c.name;
+    const PngSheet image(dir.path() + "/out-1.png", 150);
+    ASSERT_TRUE(image.loaded()) << c.name;
+    const std::vector<model::TextRun>& runs = job.sheets[0].texts;
+    const auto kana = std::find_if(runs.begin(), runs.end(), [](const model::TextRun& run) {
+      return run.repertoire == model::Repertoire::KANA;
+    });
+    ASSERT_NE(kana, runs.end()) << c.name;
+    const double baseline = kana->origin.y.value(), height = kana->height.value();
+    const double margin = 2 / image.scale();  // two pixels
+    for (const model::TextRun& run : runs) {
+      if (run.origin.y != kana->origin.y) continue;
+      const double left = run.origin.x.value(), right = run.end_x().value();
+      for (int cell = 0; cell < run.characters; ++cell) {
+        const double advance = (right - left) / run.characters;
+        EXPECT_TRUE(image.ink(left + advance * cell, baseline - height * 0.7,
+                              left + advance * (cell + 1), baseline))
+            << c.name << ": " << run.text << ", character " << cell;
+      }
+      EXPECT_FALSE(
+          image.ink(left, baseline - 2 * height + margin, right, baseline - height - margin))
+          << c.name << ": " << run.text << " reaches into the line above";
+    }
   }
 }
 

@@ -44,6 +44,21 @@ void report_unknowns(const std::vector<model::Unknown>& unknowns) {
   }
 }
 
+// Kanji that no installed font has are drawn as empty boxes: one warning names the first few
+// and the package whose font has them all.
+void report_uncovered_kanji(const std::vector<char32_t>& kanji) {
+  constexpr std::size_t named = 4;
+  std::string list;
+  for (std::size_t i = 0; i < kanji.size() && i < named; ++i) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%sU+%04X", i > 0 ? " " : "", static_cast<unsigned>(kanji[i]));
+    list += code;
+  }
+  if (kanji.size() > named) list += " ...";
+  std::fprintf(stderr, "folioset-view: no installed font has kanji (%s); install %s\n",
+               list.c_str(), render::kanji_font_package);
+}
+
 // Flushes standard output; false, with errno set, when anything written to it was lost.
 bool flush_stdout() {
   return std::fflush(stdout) == 0 && !std::ferror(stdout);
@@ -109,6 +124,8 @@ int main(int argc, char** argv) {
     if (result.sheets.empty()) {
       std::fprintf(stderr, "folioset-view: the stream holds no sheet; nothing written\n");
     } else {
+      const std::vector<char32_t> uncovered = render::uncovered_kanji(result.sheets);
+      if (!uncovered.empty()) report_uncovered_kanji(uncovered);
       const render::Result drawn = render::render_sheets(
           result.sheets, options.output, *render::format_of(options.output), options.dpi);
       if (!drawn.error.empty()) {

@@ -3,12 +3,14 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace render {
 namespace {
@@ -27,6 +29,10 @@ struct CairoDeleter {
   void operator()(PangoLayout* layout) const { g_object_unref(layout); }
   void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
   void operator()(cairo_font_options_t* options) const { cairo_font_options_destroy(options); }
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+  void operator()(FcObjectSet* objects) const { FcObjectSetDestroy(objects); }
+  void operator()(FcFontSet* fonts) const { FcFontSetDestroy(fonts); }
+  void operator()(FcCharSet* characters) const { FcCharSetDestroy(characters); }
 };
 template <typename T>
 using Owned = std::unique_ptr<T, CairoDeleter>;
@@ -34,6 +40,37 @@ using Owned = std::unique_ptr<T, CairoDeleter>;
 // How far outside its sheet a line may reach and still be drawn (0.01 mm); cairo's fixed-point
 // coordinates do not reach the far ends of the printer's. The clip to the sheet cuts the rest.
 constexpr double drawing_margin = 5000;
+
+// The code points of UTF-8 text as the model writes it.
+std::vector<char32_t> code_points(const std::string& text) {
+  std::vector<char32_t> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+      point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    points.push_back(point);
+    i += length;
+  }
+  return points;
+}
+
+// Every character that some installed font has.
+Owned<FcCharSet> installed_characters() {
+  Owned<FcCharSet> all(FcCharSetCreate());
+  Owned<FcPattern> any(FcPatternCreate());
+  Owned<FcObjectSet> charset(FcObjectSetBuild(FC_CHARSET, nullptr));
+  Owned<FcFontSet> fonts(FcFontList(nullptr, any.get(), charset.get()));
+  for (int i = 0; fonts && i < fonts->nfont; ++i) {
+    FcCharSet* characters = nullptr;
+    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch) {
+      FcCharSetMerge(all.get(), characters, nullptr);
+    }
+  }
+  return all;
+}
 
 // The byte offset of code point `index` in UTF-8 text (its size when index is past the end).
 std::size_t utf8_offset(const std::string& text, long long index) {
@@ -133,9 +170,55 @@ void draw_lines(cairo_t* cr, const model::Sheet& sheet) {
   }
 }
 
-// Sets one run of text: its glyphs are stretched or squeezed sideways so that the run covers
-// exactly its cells of the printer's pitch grid, its baseline at the run's origin.
-void draw_text(cairo_t* cr, PangoContext* context, const model::TextRun& run) {
+// Sets text, characters of a run, at x: its glyphs are stretched or squeezed sideways so that
+// the text covers exactly width, its baseline at the run's.
+void set_text(cairo_t* cr, PangoContext* context, const model::TextRun& run,
+              const std::string& text, double x, double width) {
+  const double height = run.height.value(), baseline_y = run.origin.y.value();
+  Owned<PangoFontDescription> font(pango_font_description_new());
+  pango_font_description_set_family(
+      font.get(), run.repertoire == model::Repertoire::ASCII ? ascii_family : kanji_family);
+  pango_font_description_set_weight(font.get(), run.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_absolute_size(font.get(), height * PANGO_SCALE);
+  cairo_save(cr);
+  cairo_translate(cr, x, baseline_y);
+  pango_cairo_update_context(cr, context);
+  Owned<PangoLayout> layout(pango_layout_new(context));
+  pango_layout_set_font_description(layout.get(), font.get());
+  pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+  PangoRectangle logical;
+  pango_layout_get_extents(layout.get(), nullptr, &logical);
+  const double natural = static_cast<double>(logical.width) / PANGO_SCALE;
+  const double baseline =
+      static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+  // The layout keeps the metrics of the unscaled space; updating it to the scaled one would
+  // make Pango place the glyphs at their natural advance again.
+  if (natural > 0) cairo_scale(cr, width / natural, 1);
+  cairo_move_to(cr, 0, -baseline);
+  pango_cairo_show_layout(cr, layout.get());
+  cairo_restore(cr);
+}
+
+// An empty box in each of count cells of advance from x, for characters that no installed font
+// has: Pango's own stand-in, the code in hex in two rows, would reach into the line above.
+void draw_missing(cairo_t* cr, const model::TextRun& run, double x, double advance,
+                  std::size_t count) {
+  const double height = run.height.value(), baseline_y = run.origin.y.value();
+  cairo_set_line_width(cr, pen_width);
+  for (std::size_t i = 0; i < count; ++i) {
+    cairo_rectangle(cr, x + advance * (static_cast<double>(i) + 0.1), baseline_y - height * 0.8,
+                    advance * 0.8, height * 0.9);
+  }
+  cairo_stroke(cr);
+}
+
+// How a character is drawn: not at all, in a font, or as an empty box.
+enum class Ink { BLANK, FONT, MISSING };
+
+// Sets one run of text so that it covers exactly its cells of the printer's pitch grid, its
+// baseline at the run's origin. Characters that no installed font has are boxes in their cells.
+void draw_text(cairo_t* cr, PangoContext* context, const model::TextRun& run,
+               const FcCharSet* installed) {
   const double width = (run.pitch * run.cells).value();
   const double height = run.height.value();
   const double x = run.origin.x.value(), baseline_y = run.origin.y.value();
@@ -150,33 +233,39 @@ void draw_text(cairo_t* cr, PangoContext* context, const model::TextRun& run) {
     cairo_stroke(cr);
   }
   if (run.text.find_first_not_of(' ') == std::string::npos) return;
-  Owned<PangoFontDescription> font(pango_font_description_new());
-  pango_font_description_set_family(
-      font.get(), run.repertoire == model::Repertoire::ASCII ? ascii_family : kanji_family);
-  pango_font_description_set_weight(font.get(), run.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_absolute_size(font.get(), height * PANGO_SCALE);
-  cairo_save(cr);
-  cairo_translate(cr, x, baseline_y);
-  pango_cairo_update_context(cr, context);
-  Owned<PangoLayout> layout(pango_layout_new(context));
-  pango_layout_set_font_description(layout.get(), font.get());
-  pango_layout_set_text(layout.get(), run.text.data(), static_cast<int>(run.text.size()));
-  PangoRectangle logical;
-  pango_layout_get_extents(layout.get(), nullptr, &logical);
-  const double natural = static_cast<double>(logical.width) / PANGO_SCALE;
-  const double baseline =
-      static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
-  // The layout keeps the metrics of the unscaled space; updating it to the scaled one would
-  // make Pango place the glyphs at their natural advance again.
-  if (natural > 0) cairo_scale(cr, width / natural, 1);
-  cairo_move_to(cr, 0, -baseline);
-  pango_cairo_show_layout(cr, layout.get());
-  cairo_restore(cr);
+  const std::vector<char32_t> points = code_points(run.text);
+  auto ink = [&](char32_t point) {
+    if (point == U' ' || point == U'\u3000') return Ink::BLANK;
+    return FcCharSetHasChar(installed, point) ? Ink::FONT : Ink::MISSING;
+  };
+  if (std::none_of(points.begin(), points.end(),
+                   [&](char32_t point) { return ink(point) == Ink::MISSING; })) {
+    set_text(cr, context, run, run.text, x, width);
+    return;
+  }
+  // Every character of a run takes the same cells.
+  const double advance = width / static_cast<double>(points.size());
+  std::size_t start = 0;
+  while (start < points.size()) {
+    const Ink kind = ink(points[start]);
+    std::size_t end = start + 1;
+    while (end < points.size() && ink(points[end]) == kind) ++end;
+    const double from_x = x + advance * static_cast<double>(start);
+    if (kind == Ink::FONT) {
+      const std::size_t from = utf8_offset(run.text, static_cast<long long>(start));
+      const std::size_t to = utf8_offset(run.text, static_cast<long long>(end));
+      set_text(cr, context, run, run.text.substr(from, to - from), from_x,
+               advance * static_cast<double>(end - start));
+    } else if (kind == Ink::MISSING) {
+      draw_missing(cr, run, from_x, advance, end - start);
+    }
+    start = end;
+  }
 }
 
 // Draws a sheet on a context whose user space is the sheet in 0.01 mm; nothing is drawn outside
 // the sheet.
-void draw_sheet(cairo_t* cr, const model::Sheet& sheet) {
+void draw_sheet(cairo_t* cr, const model::Sheet& sheet, const FcCharSet* installed) {
   cairo_rectangle(cr, 0, 0, sheet.format.width(), sheet.format.height());
   cairo_clip(cr);
   draw_lines(cr, sheet);
@@ -189,7 +278,7 @@ void draw_sheet(cairo_t* cr, const model::Sheet& sheet) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const model::TextRun& run : sheet.texts) {
     if (const std::optional<model::TextRun> part = visible_part(sheet, run)) {
-      draw_text(cr, context.get(), *part);
+      draw_text(cr, context.get(), *part, installed);
     }
   }
 }
@@ -198,7 +287,8 @@ std::string cairo_error(cairo_status_t status, const std::string& path) {
   return path + ": " + cairo_status_to_string(status);
 }
 
-Result render_pdf(const std::vector<model::Sheet>& sheets, const std::string& path) {
+Result render_pdf(const std::vector<model::Sheet>& sheets, const std::string& path,
+                  const FcCharSet* installed) {
   Result result;
   Owned<cairo_surface_t> surface(cairo_pdf_surface_create(path.c_str(), 1, 1));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
@@ -211,7 +301,7 @@ Result render_pdf(const std::vector<model::Sheet>& sheets, const std::string& pa
                                sheet.format.height() * points_per_unit);
     Owned<cairo_t> cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), points_per_unit, points_per_unit);
-    draw_sheet(cr.get(), sheet);
+    draw_sheet(cr.get(), sheet, installed);
     cairo_show_page(cr.get());
   }
   cairo_surface_finish(surface.get());
@@ -223,7 +313,8 @@ Result render_pdf(const std::vector<model::Sheet>& sheets, const std::string& pa
   return result;
 }
 
-std::string render_png(const model::Sheet& sheet, const std::string& path, int dpi) {
+std::string render_png(const model::Sheet& sheet, const std::string& path, int dpi,
+                       const FcCharSet* installed) {
   const double scale = static_cast<double>(dpi) / model::units_per_inch;
   const int width = static_cast<int>(std::ceil(sheet.format.width() * scale));
   const int height = static_cast<int>(std::ceil(sheet.format.height() * scale));
@@ -232,13 +323,14 @@ std::string render_png(const model::Sheet& sheet, const std::string& path, int d
   cairo_set_source_rgb(cr.get(), 1, 1, 1);
   cairo_paint(cr.get());
   cairo_scale(cr.get(), scale, scale);
-  draw_sheet(cr.get(), sheet);
+  draw_sheet(cr.get(), sheet, installed);
   cairo_surface_flush(surface.get());
   const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
   return status == CAIRO_STATUS_SUCCESS ? "" : cairo_error(status, path);
 }
 
-std::string render_svg(const model::Sheet& sheet, const std::string& path) {
+std::string render_svg(const model::Sheet& sheet, const std::string& path,
+                       const FcCharSet* installed) {
   Owned<cairo_surface_t> surface(cairo_svg_surface_create(path.c_str(),
                                                           sheet.format.width() * points_per_unit,
                                                           sheet.format.height() * points_per_unit));
@@ -246,7 +338,7 @@ std::string render_svg(const model::Sheet& sheet, const std::string& path) {
   {
     Owned<cairo_t> cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), points_per_unit, points_per_unit);
-    draw_sheet(cr.get(), sheet);
+    draw_sheet(cr.get(), sheet, installed);
   }
   cairo_surface_finish(surface.get());
   const cairo_status_t status = cairo_surface_status(surface.get());
@@ -254,6 +346,23 @@ std::string render_svg(const model::Sheet& sheet, const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<char32_t> uncovered_kanji(const std::vector<model::Sheet>& sheets) {
+  std::vector<char32_t> kanji;
+  std::set<char32_t> seen = {U' ', U'\u3000'};  // blanks need no glyph
+  for (const model::Sheet& sheet : sheets) {
+    for (const model::TextRun& run : sheet.texts) {
+      if (run.repertoire != model::Repertoire::KANJI) continue;
+      for (const char32_t point : code_points(run.text)) {
+        if (seen.insert(point).second) kanji.push_back(point);
+      }
+    }
+  }
+  if (kanji.empty()) return kanji;
+  const Owned<FcCharSet> installed = installed_characters();
+  std::erase_if(kanji, [&](char32_t point) { return FcCharSetHasChar(installed.get(), point); });
+  return kanji;
+}
 
 std::optional<Format> format_of(std::string_view path) {
   const std::size_t dot = path.rfind('.');
@@ -282,12 +391,13 @@ std::vector<std::string> numbered_paths(const std::string& path, std::size_t cou
 
 Result render_sheets(const std::vector<model::Sheet>& sheets, const std::string& path,
                      Format format, int dpi) {
-  if (format == Format::PDF) return render_pdf(sheets, path);
+  const Owned<FcCharSet> installed = installed_characters();
+  if (format == Format::PDF) return render_pdf(sheets, path, installed.get());
   Result result;
   const std::vector<std::string> paths = numbered_paths(path, sheets.size());
   for (std::size_t i = 0; i < sheets.size(); ++i) {
-    result.error = format == Format::PNG ? render_png(sheets[i], paths[i], dpi)
-                                         : render_svg(sheets[i], paths[i]);
+    result.error = format == Format::PNG ? render_png(sheets[i], paths[i], dpi, installed.get())
+                                         : render_svg(sheets[i], paths[i], installed.get());
     if (!result.error.empty()) return result;
     result.files.push_back(paths[i]);
   }

@@ -25,6 +25,15 @@ struct Result {
   std::vector<std::string> files;  // the files written
 };
 
+// The Debian package of the font that kanji are drawn in first (kanji_family in render.cpp),
+// which has every character of JIS X 0208.
+inline constexpr const char* kanji_font_package = "fonts-ipafont-mincho";
+
+// The characters of the sheets' kanji runs that no installed font has, each once, in the order
+// met. These, like any character that no installed font has, are drawn as empty boxes; the rest
+// in the first font of their family that has them, as fontconfig falls back.
+std::vector<char32_t> uncovered_kanji(const std::vector<model::Sheet>& sheets);
+
 // dpi is the resolution of PNG images; PDF and SVG are drawn in points at the sheet's size.
 Result render_sheets(const std::vector<model::Sheet>& sheets, const std::string& path,
                      Format format, int dpi);
