@@ -38,8 +38,7 @@ inline std::optional<DumpRow> read_dump_row(std::string_view text) {
   const std::size_t start = row.two_pages ? 1 : 0;
   const std::size_t digits = row.two_pages ? 6 : 4;
   row.cells_at = start + digits + 2;
-  if (text.size() < row.cells_at + 3 * kDumpRowCells ||
-      text.substr(start + digits, 2) != "  ") {
+  if (text.size() < row.cells_at + 3 * kDumpRowCells || text.substr(start + digits, 2) != "  ") {
     return std::nullopt;
   }
   for (std::size_t k = start; k < start + digits; ++k) {
