@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "job/settings.h"
 #include "page/line_buffer.h"
 #include "reference/utf8_kanji_column_reference.h"
+#include "support/dump_rows.h"
 
 namespace {
 
@@ -54,12 +56,6 @@ bool opens_pair(unsigned char c, int trail, encoding::KanjiCode code) {
   const encoding::ByteClass kind = encoding::classify_byte(code, c);
   if ((kind != encoding::PAIR_WIDE && kind != encoding::PAIR_NARROW) || trail < 0) return false;
   return encoding::pair_valid(code, kind, static_cast<unsigned char>(trail));
-}
-
-int hex_digit(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 std::string address_field(int pages_per_sheet, std::uint32_t address) {
@@ -189,16 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
 
     // The hex cells.
-    std::string row;
-    for (std::size_t k = 0; k < kRowBytes; ++k) {
-      const std::string_view cell = line.substr(address_length + 3 * k, 3);
-      if (cell == "   ") continue;
-      FUZZ_CHECK(row.size() == k, where + ": a byte after an empty cell");
-      const int high = hex_digit(static_cast<unsigned char>(cell[0]));
-      const int low = hex_digit(static_cast<unsigned char>(cell[1]));
-      FUZZ_CHECK(high >= 0 && low >= 0 && cell[2] == ' ', where + ": cell " + fuzz::escaped(cell));
-      row += static_cast<char>(high * 16 + low);
-    }
+    const std::optional<support::DumpRow> cells = support::read_dump_row(line);
+    FUZZ_CHECK(cells && cells->well_formed,
+               where + ": hex cells " + fuzz::escaped(line.substr(address_length, 3 * kRowBytes)));
+    const std::string& row = cells->bytes;
     read_back += row;
     FUZZ_CHECK(read_back == input.substr(0, read_back.size()),
                where + " reads back " + fuzz::escaped(row));

@@ -10,7 +10,9 @@
 //           at line 1 and outside a kanji run, whatever the last one left), bit 4 read the text
 //           as a pipe instead of a disk file
 //   byte 1: tab width 1 to 32
-//   bytes 2-3: characters per line, 54 to 380 (the range of every page geometry)
+//   bytes 2-3: characters per line, from the narrowest to the widest line of every layout in
+//              every font size
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +20,8 @@
 
 #include "fuzz_check.h"
 #include "input/stream.h"
+#include "lips/setup.h"
+#include "page/geometry.h"
 #include "page/line_buffer.h"
 #include "reference/line_reader_check.h"
 #include "reference/line_reader_reference.h"
@@ -29,7 +33,31 @@ struct Config {
   bool second_job = false;
 };
 
+// Half-width columns of the narrowest and the widest line of every layout in every font size.
+struct LineWidths {
+  int32_t narrowest = INT32_MAX;
+  int32_t widest = 0;
+};
+
+LineWidths line_widths() {
+  LineWidths widths;
+  for (const page::Paper paper : {page::Paper::A4, page::Paper::B4}) {
+    for (const bool landscape : {true, false}) {
+      for (int32_t pages = 1; pages <= 3; ++pages) {
+        for (const lips::FontSize font :
+             {lips::FontSize::MEDIUM, lips::FontSize::LARGE, lips::FontSize::SMALL}) {
+          const int32_t chars = page::page_geometry({paper, landscape, pages}, font).chars_per_line;
+          widths.narrowest = std::min(widths.narrowest, chars);
+          widths.widest = std::max(widths.widest, chars);
+        }
+      }
+    }
+  }
+  return widths;
+}
+
 Config read_config(const uint8_t*& data, std::size_t& size) {
+  static const LineWidths widths = line_widths();
   uint8_t bytes[4] = {};
   for (uint8_t& byte : bytes) {
     if (size > 0) {
@@ -44,7 +72,8 @@ Config read_config(const uint8_t*& data, std::size_t& size) {
   config.reader.regular = (bytes[0] & 0x10) == 0;
   config.reader.strip_escapes = (bytes[0] & 0x20) != 0;
   config.reader.tab_width = 1 + bytes[1] % 32;
-  config.reader.chars_per_line = 54 + ((bytes[2] << 8) | bytes[3]) % (380 - 54 + 1);
+  config.reader.chars_per_line =
+      widths.narrowest + ((bytes[2] << 8) | bytes[3]) % (widths.widest - widths.narrowest + 1);
   return config;
 }
 

@@ -30,9 +30,15 @@
 
 #include "fuzz_check.h"
 #include "job/driver.h"
+#include "job/settings.h"
 #include "lips/sink.h"
+#include "lips/stream.h"
 #include "model/parser.h"
+#include "page/geometry.h"
+#include "page/line_buffer.h"
+#include "page/page_writer.h"
 #include "support/c1_controls.h"
+#include "support/dump_rows.h"
 
 namespace {
 
@@ -48,7 +54,7 @@ constexpr std::string_view kArguments[] = {
     "-kj", "-ks", "-ke", "-k", "-kx", "-KJ", "-ku", "-kU", "-ka", "-KA", "-n", "-3", "-i1", "-i4",
     "-i8", "-i32", "-i33", "-i0", "-i-4", "-s1", "-s2", "-s3", "-s0", "-s99999999999", "-e0", "-e1", "-e2", "-e30000",
     "-e30001", "-e-5", "-e99999999999", "-c1", "-c2", "-c255", "-c256", "-c0", "-c+3", "-t",
-    "-tTitle", "-T", "-x", "-", "-h", "-s#", "-e#", "-c#", "-i#", "-a#", "-t@", "-t", "@",
+    "-tTitle", "-T", "-x", "-X", "-nx", "-na3", "-kEUC", "-kjis", "-fLarge", "-c3x", "-", "-h", "-s#", "-e#", "-c#", "-i#", "-a#", "-t@", "-t", "@",
     "in.txt", "in.txt", "in.txt", "dir/sub/in.txt", "a//b///c.txt", "dir/", "missing.txt", "",
     "\x93\xfa\x96\x7b/\x8c\xea.txt", "\xc6\xfc/\xcb\xdc.txt", "\x1b$B0/x\x1b(B", "\x82",
     "\xe6\x97\xa5/\xe8\xaa\x9e\xf0\x9f\x98\x80.txt", "\xef\xbb\xbf\xe3\x81/\xc3\xa9"};
@@ -246,22 +252,66 @@ class JobReader {
   std::optional<model::Command> current_;
 };
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// Where a dump page's lines and footer go, as the core lays them out.
+struct DumpGrid {
+  int64_t line_zero_y;  // 0.01 mm, line 0 of a page
+  int64_t line_pitch;   // 0.01 mm
+  int64_t footer_y;     // 0.01 mm, the date and "Page N of"
+
+  bool operator==(const DumpGrid&) const = default;
+};
+
+// The grid of a dump with `pages_per_sheet`: the layout and font the job's settings force, the
+// line pitch of that layout's geometry, and the places the page writer gives line 0 and the
+// footer of a page it writes into memory.
+DumpGrid dump_grid(int32_t pages_per_sheet) {
+  job::JobSettings settings;
+  settings.dump_mode = true;
+  settings.pages_per_sheet = pages_per_sheet;
+  job::normalise_settings(settings);
+  page::PageSetup setup;
+  setup.layout = {settings.paper, settings.landscape, settings.pages_per_sheet};
+  setup.font = settings.font_size;
+  std::string bytes;
+  lips::Sink sink = lips::Sink::to_string(bytes);
+  {
+    lips::PrinterStream out(sink);
+    page::PageWriter pages(out, setup);
+    page::LineBuffer line;
+    line.assign("x");
+    pages.place_line(line, 0, 1);
+    pages.draw_footer(1);
+    out.flush();
+  }
+  // The first position is line 0's; the last is the footer's.
+  std::vector<int64_t> ys;
+  model::Parser parser(bytes);
+  while (const std::optional<model::Command> command = parser.next()) {
+    int64_t y = 0, x = 0;
+    if (command->kind == model::CommandKind::CSI && parse_position(command->bytes, y, x)) {
+      ys.push_back(y);
+    }
+  }
+  FUZZ_CHECK(ys.size() >= 2, "the page writer placed no line and footer: " + fuzz::escaped(bytes));
+  return {ys.front(), page::page_geometry(setup.layout, setup.font).line_pitch, ys.back()};
 }
 
 // The placed rows of a dump job must read back as the text, and the pages that got a footer
-// must be complete. In dump mode the geometry is fixed: A4 landscape, medium font.
+// must be complete.
 void check_dump_job(const std::vector<Placed>& placed, std::string_view text, int job) {
   const std::string where = "dump job " + std::to_string(job);
-  constexpr int64_t kTopMargin = 400, kLinePitch = 274, kBaseline = 500, kFooterY = 19260;
+  // A job's placed texts do not say which of the two dump layouts it has, so the two must share
+  // their grid.
+  static const DumpGrid grid = [] {
+    const DumpGrid two = dump_grid(2);
+    FUZZ_CHECK(two == dump_grid(3), "the dump layouts of two and three pages differ in grid");
+    return two;
+  }();
   if (text.size() >= 0x10000) return;  // rows past 64 KiB repeat the addresses of three pages
   std::set<int64_t> footer_pages;
   std::vector<int64_t> rows;
   for (const Placed& item : placed) {
-    if (item.y == kFooterY) {
+    if (item.y == grid.footer_y) {
       if (item.text.substr(0, 5) == "Page ") {
         int64_t page = 0;
         for (std::size_t k = 5; k < item.text.size() && item.text[k] >= '0' && item.text[k] <= '9';
@@ -272,39 +322,24 @@ void check_dump_job(const std::vector<Placed>& placed, std::string_view text, in
       }
       continue;
     }
-    const int64_t line = (item.y - kTopMargin - kBaseline) / kLinePitch;
-    FUZZ_CHECK(item.y == kTopMargin + kBaseline + line * kLinePitch && line >= 1 && line <= 65,
+    const int64_t line = (item.y - grid.line_zero_y) / grid.line_pitch;
+    FUZZ_CHECK(item.y == grid.line_zero_y + line * grid.line_pitch && line >= 1 && line <= 65,
                where + ": a text at " + std::to_string(item.y));
     if (line == 1) continue;  // the header
     const std::string_view row = item.text;
-    const bool wide = !row.empty() && row[0] == ' ';
-    const std::size_t digits = wide ? 6 : 4;
-    const std::size_t start = wide ? 1 : 0;
-    FUZZ_CHECK(row.size() >= start + digits + 2 + 48, where + ": row " + fuzz::escaped(row));
-    int64_t address = 0;
-    for (std::size_t k = start; k < start + digits; ++k) {
-      const int digit = hex_digit(row[k]);
-      FUZZ_CHECK(digit >= 0, where + ": row address " + fuzz::escaped(row));
-      address = address * 16 + digit;
-    }
+    const std::optional<support::DumpRow> read = support::read_dump_row(row);
+    FUZZ_CHECK(read && read->well_formed, where + ": row " + fuzz::escaped(row));
+    const int64_t address = read->address;
     FUZZ_CHECK(address % 16 == 0 && (address / 16) % 64 == line - 2,
                where + ": row " + fuzz::escaped(row.substr(0, 10)) + " on line " +
                    std::to_string(line));
     rows.push_back(address);
-    for (std::size_t k = 0; k < 16; ++k) {
-      const std::string_view cell = row.substr(start + digits + 2 + 3 * k, 3);
-      const std::size_t offset = static_cast<std::size_t>(address) + k;
-      if (offset >= text.size()) {
-        FUZZ_CHECK(cell == "   ", where + ": a cell past the end " + fuzz::escaped(cell));
-        continue;
-      }
-      const int high = hex_digit(cell[0]);
-      const int low = hex_digit(cell[1]);
-      FUZZ_CHECK(high >= 0 && low >= 0 &&
-                     static_cast<char>(high * 16 + low) == text[offset],
-                 where + ": byte " + std::to_string(offset) + " reads back as " +
-                     fuzz::escaped(cell));
-    }
+    // Each cell holds the byte at its address, and the cells past the end are empty.
+    const std::string_view expected = address < static_cast<int64_t>(text.size())
+                                          ? text.substr(static_cast<std::size_t>(address), 16)
+                                          : std::string_view{};
+    FUZZ_CHECK(read->bytes == expected, where + ": the row at " + std::to_string(address) +
+                                            " reads back as " + fuzz::escaped(read->bytes));
   }
   // Every row of every page with a footer, in order, and no other row.
   const int64_t total_rows = text.empty() ? 1 : (static_cast<int64_t>(text.size()) + 15) / 16;

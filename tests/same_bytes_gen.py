@@ -13,6 +13,11 @@ writes runs FIRST..LAST into SCRATCH:
 Each run draws from its own generator seeded by SEED and N, so run N is the same whatever the
 count, and the same on every machine for a given seed. Only the standard library is used.
 
+With SAME_BYTES_OPTIONS=whole in the environment, only option forms that read alike whether
+the rest of an argument is ignored or read as more options are drawn: no digits or letters
+glued after an option's value, no unknown -k letter, no -x; and -e only as -e30000, since a
+page range that ends before the input ends the reading (and the count of geta marks with it).
+
 With SAME_BYTES_HIGH=kana in the environment, every 8-bit byte of the inputs, arguments and
 file names that is not A1-DF becomes one that is: A1-DF are half-width kana, or pairs of them
 EUC kanji, in every code alike, so the runs leave out the 8-bit bytes that open no character.
@@ -262,8 +267,11 @@ def number(r, lo, hi, typical):
         return str(r.randint(*typical)).encode()
     if k < 0.93:
         return str(r.choice([lo, hi, lo - 1, hi + 1])).encode()
-    return r.choice([b"", b"00", b"007", b"+2", b"-1", b"1x", b"65536", b"4294967297",
-                     b"99999999999999999999", b" 3"])
+    odd = [b"", b"00", b"007", b"+2", b"-1", b"1x", b"65536", b"4294967297",
+           b"99999999999999999999", b" 3"]
+    if WHOLE:
+        odd.remove(b"1x")
+    return r.choice(odd)
 
 
 def option(r):
@@ -286,7 +294,7 @@ def option(r):
     if k < 57:
         return [b"-s" + number(r, 1, 30000, (1, 4))]
     if k < 64:
-        return [b"-e" + number(r, 1, 30000, (1, 6))]
+        return [b"-e30000" if WHOLE else b"-e" + number(r, 1, 30000, (1, 6))]
     if k < 69:
         return [b"-c" + number(r, 1, 255, (1, 3))]
     if k < 80:
@@ -295,12 +303,13 @@ def option(r):
         return [b"-3"]
     if k < 87:
         return [r.choice([b"-h", b"-H", b"-?"])]
-    if k < 90:                                      # -k with a letter it does not know
+    if k < 90 and not WHOLE:                        # -k with a letter it does not know
         return [b"-k" + bytes([r.choice(b"abcdfghiklmnopqrtuvwxyzJSE0")])]
     # unknown, malformed or glued options
-    return [r.choice([b"-x", b"-X", b"-z", b"-", b"--", b"-a4", b"-a", b"-b0", b"-b4", b"-b",
-                      b"-d", b"-d1", b"-d4", b"-f", b"-fx", b"-k", b"-n5", b"-nn", b"-3x",
-                      b"-ks3", b"-a0n", b"-t" + words(r, 6), b"-\x93\xfa", b"-\x1b$B"])]
+    alike = [b"-z", b"-", b"--", b"-a4", b"-a", b"-b0", b"-b4", b"-b", b"-d", b"-d1", b"-d4",
+             b"-f", b"-fx", b"-nn", b"-t" + words(r, 6), b"-\x93\xfa", b"-\x1b$B"]
+    glued = [b"-x", b"-X", b"-k", b"-n5", b"-3x", b"-ks3", b"-a0n"]
+    return [r.choice(alike if WHOLE else alike + glued)]
 
 
 NAMES = [b"a.txt", b"b.c", b"notes", b"with space.txt", b"sub/c.txt", b"sub/deep/d.txt",
@@ -357,6 +366,9 @@ def make_run(r, case_dir):
                          [40, 35, 25])[0]
     stdout = "full" if r.random() < 0.03 else "file"
     return args, stdin, stdin_bytes, programs, stdout
+
+
+WHOLE = os.environ.get("SAME_BYTES_OPTIONS") == "whole"
 
 
 def kana_only(data):

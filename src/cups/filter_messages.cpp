@@ -18,7 +18,7 @@ void FilterMessages::printing(std::string_view name, std::optional<encoding::Det
   line("DEBUG: ", job_line("Printing ", name, found));
 }
 
-void FilterMessages::printed(const job::JobReport& report) {
+void FilterMessages::printed(std::string_view, const job::JobReport& report) {
   if (report.geta_marks == 0) return;
   std::string text = "Characters printed as geta marks (no printable form): ";
   text += std::to_string(report.geta_marks);

@@ -15,7 +15,7 @@ class FilterMessages final : public job::Messages {
   FilterMessages(lips::Sink& err, const Mapping& mapping) : Messages(err), mapping_(mapping) {}
 
   void printing(std::string_view name, std::optional<encoding::DetectedCode> found) override;
-  void printed(const job::JobReport& report) override;
+  void printed(std::string_view name, const job::JobReport& report) override;
   void usage(const job::JobSettings& settings) override;
   void cant_open(std::string_view name) override;
   void cant_read(std::string_view name) override;

@@ -1,5 +1,6 @@
 #include "cups/filter_options.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -27,14 +28,12 @@ bool all_digits(std::string_view s) {
   return true;
 }
 
-// A decimal count of at most 9 digits after any leading zeros, so that it fits an int32_t.
+// A decimal count; one beyond int32_t's range reads as INT32_MAX, which is beyond every sheet.
 std::optional<int32_t> count(std::string_view s) {
   if (!all_digits(s)) return std::nullopt;
-  while (s.size() > 1 && s[0] == '0') s.remove_prefix(1);
-  if (s.size() > 9) return std::nullopt;
-  int32_t value = 0;
-  for (const char c : s) value = value * 10 + (c - '0');
-  return value;
+  int64_t value = 0;
+  for (const char c : s) value = std::min<int64_t>(value * 10 + (c - '0'), INT32_MAX);
+  return static_cast<int32_t>(value);
 }
 
 // A keyword of an option and the argument it becomes.
@@ -147,8 +146,9 @@ class Mapper {
     add((b4 ? "-b" : "-a") + std::string(pages), setting("FolioPagesPerSheet", pages));
   }
 
-  // One range of sheets, "a-b", "a-" or "a"; a last sheet past the job layer's limit is the
-  // limit, as CUPS writes an open range with the largest integer.
+  // One range of sheets, "a-b", "a-" or "a". A range that starts within the job layer's last
+  // sheet ends there at the latest, as CUPS writes an open range with the largest integer; one
+  // that starts beyond it keeps its end, which the job layer refuses as out of range.
   void page_ranges() {
     const std::optional<std::string_view> given = value("page-ranges");
     if (!given) return;
@@ -158,14 +158,13 @@ class Mapper {
     std::optional<int32_t> last = first;
     if (dash != std::string_view::npos) {
       const std::string_view end = given->substr(dash + 1);
-      last = end.empty() ? std::optional<int32_t>(kLastSheet) : count(end);
-      if (!last && all_digits(end)) last = kLastSheet;  // too many digits to count: beyond it
+      last = end.empty() ? std::optional<int32_t>(INT32_MAX) : count(end);
     }
     if (!first || !last || *first < 1 || *last < *first) {
       return fail(origin + ": not one range of sheets such as 2-5");
     }
     add("-s" + std::to_string(*first), origin);
-    add("-e" + std::to_string(*last < kLastSheet ? *last : kLastSheet), origin);
+    add("-e" + std::to_string(*first <= kLastSheet ? std::min(*last, kLastSheet) : *last), origin);
   }
 
   static constexpr int32_t kLastSheet = 30000;  // the job layer's last sheet

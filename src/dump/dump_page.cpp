@@ -120,6 +120,7 @@ void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding:
       pages.finish_page(page);
       ++page;
       line_index = kFirstRowLine;
+      if (pages.past_range(page)) break;
     }
   }
   pages.finish_last_page(page, line_index > kFirstRowLine);

@@ -10,8 +10,8 @@
 
 namespace dump {
 
-// Dumps the whole of `input`; the kanji column of the two-page layout reads `code`, SJIS or
-// EUC.
+// Dumps the whole of `input`; the kanji column of the two-page layout reads `code`: SJIS, EUC
+// or UTF-8.
 void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding::KanjiCode code);
 
 // Writes the header line of `page` (through `line`) and its vertical and horizontal rules.

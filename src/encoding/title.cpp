@@ -9,8 +9,9 @@ ByteClass title_shift_escape(std::string_view text, std::size_t i) {
   return jis_escape(text[i + 1], text[i + 2]);
 }
 
-// Where the title of a file name starts: after the last '/' that is a character by itself. A
-// lead byte takes whatever follows it here, as it always has for finding the name.
+// Where the title of a file name starts: after the last '/' that is a character by itself. Here
+// a lead byte takes whatever byte follows it, a trail or not, so a '/' right after a lead never
+// divides the name.
 std::size_t title_start(std::string_view text, KanjiCode code) {
   const bool jis = code == KanjiCode::JIS;
   bool kanji = false;  // the name's own JIS shift state

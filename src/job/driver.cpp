@@ -126,7 +126,7 @@ class Driver {
     const JobReport report = print_file(plan_job(job, date_stamp_), input_, out_);
     input_.close();  // a descriptor the stream did not open stays open
     out_.flush();
-    messages_.printed(report);
+    messages_.printed(file_name.value_or("stdin"), report);
     if (report.read_failed) {
       messages_.cant_read(file_name.value_or("stdin"));
       return kCantOpenOrRead;

@@ -91,14 +91,24 @@ void StandardMessages::printing(std::string_view name,
   err_.write(job_line("\n    Printing...    ", name, found));
 }
 
-void StandardMessages::printed(const JobReport& report) {
-  if (report.geta_marks == 0) return;
-  char text[128];
-  std::snprintf(text, sizeof text,
-                "\n    Characters printed as geta marks (no printable form): %lld%s",
-                static_cast<long long>(report.geta_marks),
-                report.input_looks_utf8 ? " (the input looks like UTF-8: use -ku)" : "");
-  err_.write(text);
+void StandardMessages::printed(std::string_view name, const JobReport& report) {
+  if (report.geta_marks > 0) {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "\n    Characters printed as geta marks (no printable form): %lld%s",
+                  static_cast<long long>(report.geta_marks),
+                  report.input_looks_utf8 ? " (the input looks like UTF-8: use -ku)" : "");
+    err_.write(text);
+  } else if (report.input_looks_utf8) {
+    // UTF-8 read as Shift-JIS can print without a geta mark, as half-width kana.
+    err_.write("\n    The input looks like UTF-8: use -ku");
+  }
+  if (report.stopped_after_sheet == kLastSheetLimit) {
+    std::string text = "\n    Stopped after sheet 30000: the rest of ";
+    text.append(name);
+    text.append(" is not printed");
+    err_.write(text);
+  }
 }
 
 void StandardMessages::done() { err_.write("\n\n    done.\n"); }

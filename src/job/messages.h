@@ -25,7 +25,7 @@ class Messages {
   // A job begins: its file name, or "stdin", and the code found in its input when the run
   // detects codes.
   virtual void printing(std::string_view, std::optional<encoding::DetectedCode>) {}
-  virtual void printed(const JobReport&) {}     // a job ended
+  virtual void printed(std::string_view, const JobReport&) {}  // the job of a name ended
   virtual void done() {}                        // every job printed
   // The usage text with the current tab, page and copy values.
   virtual void usage(const JobSettings& settings) = 0;
@@ -51,7 +51,7 @@ class StandardMessages final : public Messages {
   using Messages::Messages;
   void start() override;
   void printing(std::string_view name, std::optional<encoding::DetectedCode> found) override;
-  void printed(const JobReport& report) override;
+  void printed(std::string_view name, const JobReport& report) override;
   void done() override;
   void usage(const JobSettings& settings) override;
 };

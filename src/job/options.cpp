@@ -85,7 +85,7 @@ constexpr Option kOptions[] = {
      }},
     {'e',
      [](JobSettings& s, std::string_view rest) {
-       return number_in(rest, s.last_sheet, INT32_MIN, 30000);
+       return number_in(rest, s.last_sheet, INT32_MIN, kLastSheetLimit);
      }},
     {'f',  // a letter or the word it stands for
      [](JobSettings& s, std::string_view rest) {

@@ -67,6 +67,9 @@ JobReport print_file(const JobPlan& plan, input::InputStream& input, lips::Print
     report.geta_marks += input.converted_geta_marks();
   }
   out.end_job();
+  if (pages.range_ended() && input.get() != input::InputStream::END) {
+    report.stopped_after_sheet = plan.pages.last_sheet;
+  }
   report.read_failed = input.failed();
   return report;
 }

@@ -10,7 +10,7 @@ void normalise_settings(JobSettings& settings) {
     settings.landscape = true;
     settings.font_size = lips::FontSize::MEDIUM;
     if (settings.pages_per_sheet != 2 && settings.pages_per_sheet != 3) settings.pages_per_sheet = 2;
-    // Only the two-page dump has a kanji column, and it reads SJIS or EUC.
+    // Only the two-page dump has a kanji column; it reads SJIS, EUC or UTF-8, and JIS as EUC.
     if (settings.kanji_code == encoding::KanjiCode::JIS && settings.pages_per_sheet == 2) {
       settings.kanji_code = encoding::KanjiCode::EUC;
     }

@@ -11,6 +11,9 @@
 
 namespace job {
 
+// The last sheet any job prints.
+inline constexpr int32_t kLastSheetLimit = 30000;
+
 struct JobSettings {
   page::Paper paper = page::Paper::A4;
   bool landscape = true;            // only consulted for A4
@@ -20,7 +23,7 @@ struct JobSettings {
   lips::FontSize font_size = lips::FontSize::MEDIUM;
   int32_t tab_width = 4;            // half-width columns between tab stops
   int32_t first_sheet = 1;           // first sheet printed, counted from 1
-  int32_t last_sheet = 30000;         // last sheet printed
+  int32_t last_sheet = kLastSheetLimit;  // last sheet printed
   int32_t copies = 1;
   bool line_numbers = false;
   bool strip_escapes = false;       // terminal escape sequences in text print as nothing

@@ -26,6 +26,13 @@ bool PageWriter::page_in_range(int32_t page) const {
   return sheet >= setup_.first_sheet && sheet <= setup_.last_sheet;
 }
 
+bool PageWriter::past_range(int32_t page) {
+  const int32_t pages_per_sheet = setup_.layout.pages_per_sheet;
+  const int64_t sheet = (int64_t{page} + pages_per_sheet - 1) / pages_per_sheet;
+  if (sheet > setup_.last_sheet) range_ended_ = true;
+  return range_ended_;
+}
+
 int32_t PageWriter::frame_left(int32_t page) const {
   return geometry_.column_origin[(page - 1) % setup_.layout.pages_per_sheet];
 }

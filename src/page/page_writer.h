@@ -38,6 +38,10 @@ class PageWriter {
 
   // Whether logical page `page` (from 1) lies on a sheet of the page range.
   bool page_in_range(int32_t page) const;
+  // Whether `page` starts a sheet past the page range's last: the job need read no further.
+  // Once true, range_ended() says so.
+  bool past_range(int32_t page);
+  bool range_ended() const { return range_ended_; }
   // 0.01 mm, left edge of the frame of `page`.
   int32_t frame_left(int32_t page) const;
 
@@ -64,6 +68,7 @@ class PageWriter {
   PageSetup setup_;
   PageGeometry geometry_;
   FooterTitle title_;
+  bool range_ended_ = false;
 };
 
 }  // namespace page

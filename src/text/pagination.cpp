@@ -17,6 +17,7 @@ int64_t paginate_text(input::InputStream& input, page::PageWriter& pages,
         pages.finish_page(page);
         ++page;
         line_index = 0;
+        if (pages.past_range(page)) break;
       }
       continue;
     }
@@ -25,6 +26,7 @@ int64_t paginate_text(input::InputStream& input, page::PageWriter& pages,
       pages.finish_page(page);
       ++page;
       line_index = 0;
+      if (pages.past_range(page)) break;
     }
   }
   pages.finish_last_page(page, line_index > 0);

@@ -178,6 +178,13 @@ TEST_F(Filter, ErrorsAreCupsLinesAndStatusOne) {
       {"tab width out of range",
        {"1", "u", "T", "1", "FolioTabWidth=0", text_},
        "ERROR: Value out of range: FolioTabWidth=0\n"},
+      // A range that starts past the last sheet a job can have, 30000, whatever the number.
+      {"first sheet out of range",
+       {"1", "u", "T", "1", "page-ranges=30001", text_},
+       "ERROR: Value out of range: page-ranges=30001\n"},
+      {"first sheet out of any range",
+       {"1", "u", "T", "1", "page-ranges=2147483648-", text_},
+       "ERROR: Value out of range: page-ranges=2147483648-\n"},
       {"copies out of range",
        {"1", "u", "T", "256", "", text_},
        "ERROR: Value out of range: copies=256\n"},

@@ -16,8 +16,7 @@ if(TARGET folioset-cups)
     CUPSTESTPPD_BIN="${cupstestppd_path}"
     PPD_FILE="${PROJECT_SOURCE_DIR}/ppd/folioset-lips.ppd")
   add_dependencies(cups_filter folioset folioset-cups)
-  add_test(NAME cups_filter COMMAND cups_filter)
-  set_tests_properties(cups_filter PROPERTIES SKIP_RETURN_CODE 77)
+  folioset_discover_tests(cups_filter PROPERTIES SKIP_RETURN_CODE 77)
 
   # cupsd runs the filter as the user lp with a clean environment, where the sanitizers' runtime
   # and options are not at hand; the sanitizer build runs the filter through cups_filter.

@@ -24,6 +24,7 @@
 
 #include "model/parser.h"
 #include "support/bytes.h"
+#include "support/dump_rows.h"
 #include "support/process.h"
 
 namespace {
@@ -71,12 +72,6 @@ std::string random_bytes(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The bytes that the hex cells of a dump show, row after row, and the row addresses. A row is a
 // text placed by a position command that starts with an address field.
 struct DumpReadBack {
@@ -92,25 +87,11 @@ DumpReadBack read_dump(const std::string& out) {
     const bool after_position = positioned;
     positioned = command->kind == model::CommandKind::CSI && command->final_byte == 'f';
     if (!after_position || command->kind != model::CommandKind::TEXT) continue;
-    const std::string row(command->bytes);
-    const bool wide = starts_with(row, " ");
-    const std::size_t digits = wide ? 6 : 4;
-    const std::size_t start = wide ? 1 : 0;
-    if (row.size() < start + digits + 2 + 48 || row.compare(start + digits, 2, "  ") != 0) continue;
-    unsigned address = 0;
-    bool is_row = true;
-    for (std::size_t k = start; k < start + digits; ++k) {
-      const int digit = hex_digit(row[k]);
-      is_row = is_row && digit >= 0;
-      address = address * 16 + static_cast<unsigned>(digit < 0 ? 0 : digit);
-    }
-    if (!is_row) continue;
-    dump.addresses.push_back(address);
-    for (std::size_t k = 0; k < 16; ++k) {
-      const std::string cell = row.substr(start + digits + 2 + 3 * k, 3);
-      if (cell == "   ") break;
-      dump.bytes += static_cast<char>(hex_digit(cell[0]) * 16 + hex_digit(cell[1]));
-    }
+    const std::optional<support::DumpRow> row = support::read_dump_row(command->bytes);
+    if (!row) continue;
+    EXPECT_TRUE(row->well_formed) << command->bytes;
+    dump.addresses.push_back(row->address);
+    dump.bytes += row->bytes;
   }
   return dump;
 }

@@ -47,8 +47,6 @@ foreach(page folioset_1 folioset-cups_8 folioset-view_1)
   endif()
 endforeach()
 
-add_test(NAME packaging_man_page COMMAND packaging --gtest_filter=ManPage.*)
-add_test(NAME packaging_install COMMAND packaging --gtest_filter=Install.*)
-add_test(NAME packaging_deb COMMAND packaging --gtest_filter=DebianPackage.*)
-set_tests_properties(packaging_man_page packaging_install packaging_deb PROPERTIES
-  SKIP_RETURN_CODE 77 TIMEOUT 120)
+# cmake --install and cpack read the build folder and write its install manifest: one at a time.
+folioset_discover_tests(packaging PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                                             RESOURCE_LOCK folioset_build_dir)

@@ -14,7 +14,7 @@ if(TARGET folioset_model)
     FOLIOSET_BIN="$<TARGET_FILE:folioset>"
     SAMPLE_TEXT="${PROJECT_SOURCE_DIR}/samples/sample.txt")
   add_dependencies(viewer_model folioset)
-  add_test(NAME viewer_model COMMAND viewer_model)
+  folioset_discover_tests(viewer_model)
 endif()
 
 if(TARGET folioset-view)
@@ -33,10 +33,9 @@ if(TARGET folioset-view)
     PDFTOTEXT_BIN="${FOLIOSET_PDFTOTEXT}"
     SAMPLE_TEXT="${PROJECT_SOURCE_DIR}/samples/sample.txt")
   add_dependencies(viewer_program folioset folioset-view)
-  add_test(NAME viewer_program COMMAND viewer_program)
   # cairo, Pango and fontconfig keep caches for the life of the process; only leaks that pass
   # through none of them are ours.
-  set_tests_properties(viewer_program PROPERTIES
+  folioset_discover_tests(viewer_program PROPERTIES
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${viewer_tests}/lsan.supp:print_suppressions=0"
     SKIP_RETURN_CODE 77)
 endif()

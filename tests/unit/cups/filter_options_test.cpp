@@ -69,6 +69,8 @@ TEST(MapJob, EachOptionAndKeyword) {
       {{{"page-ranges", "3-"}}, {"-a2", "-s3", "-e30000"}},
       {{{"page-ranges", "4-2147483647"}}, {"-a2", "-s4", "-e30000"}},
       {{{"page-ranges", "4-99999999999999"}}, {"-a2", "-s4", "-e30000"}},
+      {{{"page-ranges", "1-4294967297"}}, {"-a2", "-s1", "-e30000"}},  // 2^32 + 1
+      {{{"page-ranges", "2-40000"}}, {"-a2", "-s2", "-e30000"}},
       // Names and keywords in any case; the last of one name counts; other options are not ours.
       {{{"foliofont", "small"}, {"FOLIOLINENUMBERS", "true"}}, {"-a2", "-fs", "-n"}},
       {{{"FolioFont", "Small"}, {"FolioFont", "Large"}}, {"-a2", "-fl"}},

@@ -18,6 +18,7 @@
 #include "page/geometry.h"
 #include "page/page_writer.h"
 #include "support/bytes.h"
+#include "support/dump_rows.h"
 
 namespace {
 
@@ -118,12 +119,6 @@ std::string random_input(std::size_t size, std::mt19937& rng) {
   return data;
 }
 
-int hex_digit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
-
 struct Layout {
   const char* name;
   int pages_per_sheet;
@@ -163,16 +158,14 @@ std::string read_back(std::string_view stream, const Layout& layout, std::string
     std::snprintf(field, sizeof field, three ? "%04X  " : " %06X  ",
                   static_cast<unsigned>(16 * row % wrap));
     EXPECT_EQ(p.text.substr(0, address_width), field);
-    std::string cells;
-    for (std::size_t k = 0; k < 16; ++k) {
-      const std::string_view cell = std::string_view(p.text).substr(address_width + 3 * k, 3);
-      if (cell == "   ") continue;
-      // Cells fill from the left; only the last row has empty ones.
-      EXPECT_EQ(cells.size(), k) << "cell " << k;
-      const int high = hex_digit(cell[0]), low = hex_digit(cell[1]);
-      EXPECT_TRUE(high >= 0 && low >= 0 && cell[2] == ' ') << "cell " << k;
-      cells += static_cast<char>(16 * high + low);
+    // Cells fill from the left; only the last row has empty ones.
+    const std::optional<support::DumpRow> read = support::read_dump_row(p.text);
+    if (!read) {
+      ADD_FAILURE() << "no dump row: " << p.text;
+      break;
     }
+    EXPECT_TRUE(read->well_formed) << p.text;
+    const std::string& cells = read->bytes;
     EXPECT_TRUE(cells.size() == 16 || row + 1 == kanji.size());
     std::string ascii = " ";
     for (const char c : cells) ascii += printable(static_cast<unsigned char>(c)) ? c : ' ';

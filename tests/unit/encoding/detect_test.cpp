@@ -215,6 +215,7 @@ TEST(DetectCode, InvalidByteCounts) {
       {"half-width above DF", "\x8e\xe0\x41", false, 2, 0, DetectedCode::SJIS},
       {"FD and FE", "\xfd\xfe", false, 0, 2, DetectedCode::EUC},
       {"trail 7F", "\x88\x7f", false, 1, 1, DetectedCode::SJIS},
+      {"trail 80", "\x88\x80\xfd\xfe", false, 2, 2, DetectedCode::SJIS},  // FD FE: EUC only
       // A character cut at the window's end counts only when the input ends there too.
       {"EUC cut, no more", "\xa4\xa2\xa4", false, 1, 0, DetectedCode::SJIS},
       {"EUC cut, more", "\xa4\xa2\xa4", true, 0, 0, DetectedCode::EUC},

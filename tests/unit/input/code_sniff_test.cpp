@@ -143,6 +143,10 @@ TEST(DetectInputCode, TextAndDumpWindows) {
       {"jis escape", "a\x1b$B0!\x1b(B\n", true, TEXT, DetectedCode::JIS},
       {"euc pair within a text's window", spread, true, TEXT, DetectedCode::EUC},
       {"euc pair past a dump's window", spread, true, RAW, DetectedCode::SJIS},
+      // A lone CR is a translated byte of its own: the kanji-in escape lies just past the window.
+      {"a lone CR counts in a text's window",
+       std::string(10, '\r') + std::string(kSniffWindow - 10, 'a') + "\x1b$B0!", true, TEXT,
+       DetectedCode::SJIS},
       {"a pipe's Ctrl-Z ends a text's window", "a\x1a\xb0\xa1", false, TEXT, DetectedCode::SJIS},
       {"Ctrl-Z is a byte in a dump", "a\x1a\xb0\xa1", false, RAW, DetectedCode::EUC},
       {"a dump's window cut in a character, input goes on",

@@ -85,6 +85,37 @@ TEST(Driver, OptionsAfterTheLastFileChangeNothingButStillEndTheRun) {
   EXPECT_BYTES_EQ(plain.out, invalid.out);
 }
 
+// What the standard build adds after a job: the -ku hint for UTF-8 read as Shift-JIS that printed
+// no geta mark, and a word when the last sheet a job can have leaves input unprinted.
+TEST(Driver, StandardBuildSaysWhatAJobDidNotDo) {
+  const std::string& banner = support::kBanner;
+  std::string pages;
+  for (int k = 0; k < 30001; ++k) pages += "x\f";
+  const std::map<std::string, std::string, std::less<>> files = {
+      {"g.txt", "G\xc3\xb6ttsche\n"}, {"pages", pages}, {"exact", pages.substr(0, 60000)}};
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"g.txt"}, "\n    Printing...    g.txt\n    The input looks like UTF-8: use -ku"},
+      {{"-ku", "g.txt"}, "\n    Printing...    g.txt"},
+      {{"-a1", "pages"},
+       "\n    Printing...    pages\n    Stopped after sheet 30000: the rest of pages is not printed"},
+      {{"-a1", "-e30000", "pages"},
+       "\n    Printing...    pages\n    Stopped after sheet 30000: the rest of pages is not printed"},
+      {{"-a1", "exact"}, "\n    Printing...    exact"},
+      {{"-a1", "-e2", "pages"}, "\n    Printing...    pages"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.args.back()));
+    const RunResult r = run(c.args, files, "", job::Build::STANDARD);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, banner + c.err + "\n\n    done.\n");
+    EXPECT_EQ(run(c.args, files).err, "") << "the silent build says nothing";
+  }
+}
+
 TEST(Driver, StandardBuildMessages) {
   const std::string& banner = support::kBanner;
   EXPECT_EQ(run({}, kFiles, "", job::Build::STANDARD).err,

@@ -51,6 +51,9 @@ struct Case {
   std::string source_tail = {};
   std::string printed_tail = {};
   int64_t geta_marks = 0;
+  // The source line the job stops reading before, the range's last sheet being done; 0 when it
+  // reads the whole input.
+  int32_t next_line = 0;
 };
 
 std::string line_text(int32_t source_line, bool numbered) {
@@ -164,12 +167,16 @@ const Case kCases[] = {
     {"range_excludes_everything", 2, {3 * L}, {}, 5, 5},
     {"range_excludes_everything_partial", 2, {3 * L + 2, kFormFeed, 3}, {}, 5, 5},
     {"second_sheet_only", 2, {4 * L + 3},
-     {lines(3, 2 * L + 1, L), footer(3), lines(4, 3 * L + 1, L), footer(4), sheet()}, 2, 2},
+     {lines(3, 2 * L + 1, L), footer(3), lines(4, 3 * L + 1, L), footer(4), sheet()}, 2, 2,
+     false, "", "", 0, 4 * L + 1},
     {"second_sheet_partly_filled", 2, {2 * L + 5}, {lines(3, 2 * L + 1, 5), footer(3), sheet()},
      2, 2},
     {"second_sheet_by_form_feeds", 2, {1, kFormFeed, 1, kFormFeed, 1, kFormFeed, 1},
      {lines(3, 3, 1), footer(3), lines(4, 4, 1), footer(4), sheet()}, 2, 2},
-    {"one_column_second_sheet", 1, {2 * L + 1}, {lines(2, L + 1, L), footer(2), sheet()}, 2, 2},
+    {"one_column_second_sheet", 1, {2 * L + 1}, {lines(2, L + 1, L), footer(2), sheet()}, 2, 2,
+     false, "", "", 0, 2 * L + 1},
+    {"form_feed_ends_the_range_and_the_reading", 1, {3, kFormFeed, L},
+     {lines(1, 1, 3), footer(1), sheet()}, 1, 1, false, "", "", 0, 4},
 
     // Invalid characters and control bytes: the count takes in the pages outside the range.
     {"geta_marks_on_every_line", 2, {2},
@@ -198,7 +205,16 @@ TEST_P(Pagination, WritesPagesFootersAndSheets) {
       text::paginate_text(input, pages, {.line_numbers = c.line_numbers, .chars_per_line = 2});
   EXPECT_BYTES_EQ(expected_stream(c), printer.output());
   EXPECT_EQ(geta_marks, c.geta_marks);
-  EXPECT_EQ(input.get(), input::InputStream::END) << "the whole input is read";
+  if (c.next_line == 0) {
+    EXPECT_EQ(input.get(), input::InputStream::END) << "the whole input is read";
+  } else {
+    const std::string next = line_text(c.next_line, false);
+    std::string left;
+    for (int b; left.size() < next.size() && (b = input.get()) != input::InputStream::END;) {
+      left += static_cast<char>(b);
+    }
+    EXPECT_EQ(left, next) << "the reading ends with the range's last sheet";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Pagination, ::testing::ValuesIn(kCases),
