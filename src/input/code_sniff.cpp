@@ -82,7 +82,7 @@ bool starts_like_utf8(InputStream& input) {
   return encoding::looks_like_utf8(window.bytes, window.more);
 }
 
-encoding::DetectedCode detect_input_code(InputStream& input) {
+encoding::KanjiCode detect_input_code(InputStream& input) {
   const Window window = first_window(input);
   return encoding::detect_code(window.bytes, window.more);
 }

@@ -19,6 +19,6 @@ bool starts_like_utf8(InputStream& input);
 
 // The code of the input found from its first kSniffWindow bytes (after text-mode translation in
 // text mode, raw in raw mode). Call before anything is read from `input`.
-encoding::DetectedCode detect_input_code(InputStream& input);
+encoding::KanjiCode detect_input_code(InputStream& input);
 
 }  // namespace input

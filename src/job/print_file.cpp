@@ -20,11 +20,6 @@ lips::PrinterCode printer_code(encoding::KanjiCode code) {
   return lips::PrinterCode::SJIS;
 }
 
-// The code of the bytes the line reader and the page writer see.
-encoding::KanjiCode read_code(encoding::KanjiCode code) {
-  return code == encoding::KanjiCode::UTF8 ? encoding::KanjiCode::SJIS : code;
-}
-
 }  // namespace
 
 JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
@@ -38,8 +33,8 @@ JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
   plan.pages.last_sheet = settings.last_sheet;
   plan.pages.date_stamp = date_stamp;
   plan.pages.title = settings.title;
-  plan.pages.code = read_code(settings.kanji_code);  // the code the printer reads
-  plan.reader.code = read_code(settings.kanji_code);
+  plan.pages.code = encoding::printed_code(settings.kanji_code);
+  plan.reader.code = encoding::printed_code(settings.kanji_code);
   plan.reader.tab_width = settings.tab_width;
   plan.reader.line_numbers = settings.line_numbers;
   plan.reader.strip_escapes = settings.strip_escapes;
