@@ -1,7 +1,10 @@
 #include "job/print_file.h"
 
+#include <utility>
+
 #include "dump/dump_page.h"
 #include "input/code_sniff.h"
+#include "input/converter.h"
 #include "text/pagination.h"
 
 namespace job {
@@ -53,8 +56,8 @@ JobReport print_file(const JobPlan& plan, input::InputStream& input, lips::Print
   if (plan.dump) {
     dump::paginate_dump(input, pages, plan.code);
   } else {
-    if (plan.code == encoding::KanjiCode::UTF8) {
-      input.convert_from_utf8();
+    if (auto converter = input::make_converter(plan.code)) {
+      input.convert_with(std::move(converter));
     } else {
       report.input_looks_utf8 = input::starts_like_utf8(input);
     }
