@@ -111,4 +111,9 @@ KanjiCode detect_code(std::string_view window, bool more) {
   return KanjiCode::SJIS;
 }
 
+std::optional<KanjiCode> code_of_mark(std::string_view start) {
+  if (start.starts_with("\xff\xfe") || start.starts_with("\xfe\xff")) return KanjiCode::UTF16;
+  return std::nullopt;
+}
+
 }  // namespace encoding

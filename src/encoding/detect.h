@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "encoding/kanji.h"
@@ -23,5 +24,10 @@ std::size_t euc_invalid_bytes(std::string_view window, bool more);
 // EUC-JP decoding meets fewer invalid bytes than strict Shift-JIS, or as many and no byte in
 // 80-9F but 8E and 8F (bytes only Shift-JIS uses); else Shift-JIS.
 KanjiCode detect_code(std::string_view window, bool more);
+
+// The code a byte-order mark at the start of a text names where the bytes after it would not
+// tell: UTF-16 for FF FE (little-endian) and FE FF (big-endian). None for any other start; a
+// UTF-8 text is found from its bytes, its mark or not.
+std::optional<KanjiCode> code_of_mark(std::string_view start);
 
 }  // namespace encoding

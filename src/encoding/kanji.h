@@ -8,10 +8,10 @@
 namespace encoding {
 
 // The code an input is read in, given by an option or found in the input. The printer reads
-// EUC, Shift-JIS and JIS; UTF-8 is read converted to Shift-JIS, the nearest code a printer
-// knows, so only the input, titles and the dump's kanji column see it. Switches over the codes
-// name every one, so that the compiler points at each of them when a code is added.
-enum class KanjiCode : int { EUC = 0, SJIS = 1, JIS = 2, UTF8 = 3 };
+// EUC, Shift-JIS and JIS; a text in UTF-8 or UTF-16 is read converted to Shift-JIS, the nearest
+// code a printer knows, and a dump's kanji column shows UTF-8 as it stands. Switches over the
+// codes name every one, so that the compiler points at each of them when a code is added.
+enum class KanjiCode : int { EUC = 0, SJIS = 1, JIS = 2, UTF8 = 3, UTF16 = 4 };
 
 // The name the user is shown.
 constexpr std::string_view code_name(KanjiCode code) {
@@ -24,6 +24,8 @@ constexpr std::string_view code_name(KanjiCode code) {
       return "JIS";
     case KanjiCode::UTF8:
       return "UTF-8";
+    case KanjiCode::UTF16:
+      return "UTF-16";
   }
   return {};
 }
@@ -37,6 +39,7 @@ constexpr KanjiCode printed_code(KanjiCode code) {
     case KanjiCode::JIS:
       return code;
     case KanjiCode::UTF8:
+    case KanjiCode::UTF16:
       return KanjiCode::SJIS;
   }
   return KanjiCode::SJIS;
@@ -96,7 +99,8 @@ constexpr bool pair_valid(KanjiCode code, ByteClass kind, unsigned char second) 
     case KanjiCode::JIS:
       return jis_pair_byte(second);
     case KanjiCode::SJIS:
-    case KanjiCode::UTF8:  // read as the Shift-JIS it converts to
+    case KanjiCode::UTF8:  // read as the Shift-JIS they convert to
+    case KanjiCode::UTF16:
       return sjis_trail_valid(second);
   }
   return false;
@@ -117,7 +121,8 @@ constexpr GetaMark geta_mark(KanjiCode code) {
     case KanjiCode::JIS:
       return {{0x22, 0x2E}};
     case KanjiCode::SJIS:
-    case KanjiCode::UTF8:  // read as the Shift-JIS it converts to
+    case KanjiCode::UTF8:  // read as the Shift-JIS they convert to
+    case KanjiCode::UTF16:
       return {{0x81, 0xAC}};
   }
   return {{0x81, 0xAC}};
@@ -132,7 +137,8 @@ constexpr ByteClass classify_byte(KanjiCode code, unsigned char c) {
     case KanjiCode::JIS:
       return classify_jis_single(c);
     case KanjiCode::SJIS:
-    case KanjiCode::UTF8:  // read as the Shift-JIS it converts to
+    case KanjiCode::UTF8:  // read as the Shift-JIS they convert to
+    case KanjiCode::UTF16:
       return classify_sjis(c);
   }
   return NO_CHARACTER;

@@ -93,7 +93,8 @@ class Writer {
 std::string sjis_to_code(std::string_view text, KanjiCode code) {
   switch (code) {
     case KanjiCode::SJIS:
-    case KanjiCode::UTF8:  // printed as the Shift-JIS it converts to
+    case KanjiCode::UTF8:  // printed as the Shift-JIS they convert to
+    case KanjiCode::UTF16:
       return std::string(text);
     case KanjiCode::EUC:
     case KanjiCode::JIS:

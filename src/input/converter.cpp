@@ -1,5 +1,6 @@
 #include "input/converter.h"
 
+#include "encoding/utf16_sjis.h"
 #include "encoding/utf8_sjis.h"
 
 namespace input {
@@ -31,6 +32,8 @@ std::unique_ptr<Converter> make_converter(encoding::KanjiCode code) {
       return nullptr;
     case encoding::KanjiCode::UTF8:
       return std::make_unique<BlockConverter<encoding::Utf8ToSjis>>();
+    case encoding::KanjiCode::UTF16:
+      return std::make_unique<BlockConverter<encoding::Utf16ToSjis>>();
   }
   return nullptr;
 }

@@ -17,7 +17,8 @@ lips::PrinterCode printer_code(encoding::KanjiCode code) {
     case encoding::KanjiCode::JIS:
       return lips::PrinterCode::JIS;
     case encoding::KanjiCode::SJIS:
-    case encoding::KanjiCode::UTF8:  // printed as the Shift-JIS it converts to
+    case encoding::KanjiCode::UTF8:  // printed as the Shift-JIS they convert to
+    case encoding::KanjiCode::UTF16:
       break;
   }
   return lips::PrinterCode::SJIS;

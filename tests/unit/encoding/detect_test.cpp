@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -234,11 +235,33 @@ TEST(DetectCode, InvalidByteCounts) {
   }
 }
 
+// Only a UTF-16 mark names a code; the bytes after it are not looked at.
+TEST(DetectCode, ByteOrderMarks) {
+  struct MarkCase {
+    const char* name;
+    std::string start;
+    std::optional<KanjiCode> code;
+  };
+  const MarkCase cases[] = {
+      {"utf-16 little-endian", std::string("\xff\xfe\x61\0", 4), KanjiCode::UTF16},
+      {"utf-16 big-endian", std::string("\xfe\xff\0a", 4), KanjiCode::UTF16},
+      {"a mark alone", "\xfe\xff", KanjiCode::UTF16},
+      {"a mark before bytes of any code", "\xff\xfe\xb0\xa1\x1b$B", KanjiCode::UTF16},
+      {"empty", "", std::nullopt},
+      {"half a mark", "\xff", std::nullopt},
+      {"FF FF", "\xff\xff", std::nullopt},
+      {"a mark not at the start", "a\xff\xfe", std::nullopt},
+      {"utf-8 mark", "\xef\xbb\xbf\x61", std::nullopt},
+  };
+  for (const MarkCase& c : cases) EXPECT_EQ(encoding::code_of_mark(c.start), c.code) << c.name;
+}
+
 TEST(DetectCode, Names) {
   EXPECT_EQ(encoding::code_name(KanjiCode::SJIS), "Shift-JIS");
   EXPECT_EQ(encoding::code_name(KanjiCode::EUC), "EUC");
   EXPECT_EQ(encoding::code_name(KanjiCode::JIS), "JIS");
   EXPECT_EQ(encoding::code_name(KanjiCode::UTF8), "UTF-8");
+  EXPECT_EQ(encoding::code_name(KanjiCode::UTF16), "UTF-16");
 }
 
 }  // namespace

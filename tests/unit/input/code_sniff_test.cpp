@@ -153,6 +153,12 @@ TEST(DetectInputCode, TextAndDumpWindows) {
        std::string(kSniffWindow - 1, 'a') + "\xe6\x97\xa5", true, RAW, KanjiCode::UTF8},
       {"a dump cut in a character at its end", std::string(100, 'a') + "\xe6\x97", true, RAW,
        KanjiCode::SJIS},
+      // A UTF-16 mark names a text's code, whatever follows; a dump reads it as bytes.
+      {"utf-16 little-endian text", std::string("\xff\xfe\x61\0\r\0\n\0", 8), true, TEXT,
+       KanjiCode::UTF16},
+      {"utf-16 big-endian text on a pipe", std::string("\xfe\xff\0a\0\x1a", 6), false, TEXT,
+       KanjiCode::UTF16},
+      {"a utf-16 mark in a dump", std::string("\xff\xfe\x61\0", 4), true, RAW, KanjiCode::EUC},
   };
   for (const DetectCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,6 +169,42 @@ TEST(DetectInputCode, TextAndDumpWindows) {
     in.attach_memory(c.input, c.regular, c.mode);
     EXPECT_EQ(input::detect_input_code(in), c.found);
     EXPECT_EQ(drain(in), expected) << "nothing is lost";
+  }
+}
+
+// Asked for UTF-8 (-ku), a text that begins with a UTF-16 mark is UTF-16; any other code, and a
+// dump, stays as asked.
+TEST(CodeAsMarked, OnlyAUtf8TextTurnsToUtf16) {
+  using encoding::KanjiCode;
+  const auto TEXT = InputStream::Mode::TEXT;
+  const auto RAW = InputStream::Mode::RAW;
+  struct MarkedCase {
+    const char* name;
+    KanjiCode asked;
+    std::string input;
+    InputStream::Mode mode;
+    KanjiCode code;
+  };
+  const std::string little = std::string("\xff\xfe\x61\0", 4);
+  const std::string big = std::string("\xfe\xff\0a", 4);
+  const MarkedCase cases[] = {
+      {"little-endian", KanjiCode::UTF8, little, TEXT, KanjiCode::UTF16},
+      {"big-endian", KanjiCode::UTF8, big, TEXT, KanjiCode::UTF16},
+      {"a mark alone", KanjiCode::UTF8, "\xff\xfe", TEXT, KanjiCode::UTF16},
+      {"utf-8", KanjiCode::UTF8, "\xef\xbb\xbf" + kJapanese, TEXT, KanjiCode::UTF8},
+      {"half a mark", KanjiCode::UTF8, "\xff", TEXT, KanjiCode::UTF8},
+      {"empty", KanjiCode::UTF8, "", TEXT, KanjiCode::UTF8},
+      {"a dump", KanjiCode::UTF8, little, RAW, KanjiCode::UTF8},
+      {"shift-jis", KanjiCode::SJIS, little, TEXT, KanjiCode::SJIS},
+      {"euc", KanjiCode::EUC, big, TEXT, KanjiCode::EUC},
+      {"jis", KanjiCode::JIS, big, TEXT, KanjiCode::JIS},
+  };
+  for (const MarkedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputStream in;
+    in.attach_memory(c.input, false, c.mode);
+    EXPECT_EQ(input::code_as_marked(in, c.asked), c.code);
+    EXPECT_EQ(drain(in), c.input) << "nothing is lost";
   }
 }
 
