@@ -14,7 +14,7 @@ void FilterMessages::line(std::string_view prefix, std::string_view text) {
   err_.write(message);
 }
 
-void FilterMessages::printing(std::string_view name, std::optional<encoding::DetectedCode> found) {
+void FilterMessages::printing(std::string_view name, std::optional<encoding::KanjiCode> found) {
   line("DEBUG: ", job_line("Printing ", name, found));
 }
 

@@ -14,7 +14,7 @@ class FilterMessages final : public job::Messages {
   // `mapping` names the CUPS option behind each argument, for the errors about them.
   FilterMessages(lips::Sink& err, const Mapping& mapping) : Messages(err), mapping_(mapping) {}
 
-  void printing(std::string_view name, std::optional<encoding::DetectedCode> found) override;
+  void printing(std::string_view name, std::optional<encoding::KanjiCode> found) override;
   void printed(std::string_view name, const job::JobReport& report) override;
   void usage(const job::JobSettings& settings) override;
   void cant_open(std::string_view name) override;

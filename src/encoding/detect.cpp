@@ -93,20 +93,6 @@ bool holds_sjis_lead_only(std::string_view window) {
 
 }  // namespace
 
-std::string_view detected_code_name(DetectedCode code) {
-  switch (code) {
-    case DetectedCode::SJIS:
-      return "Shift-JIS";
-    case DetectedCode::EUC:
-      return "EUC";
-    case DetectedCode::JIS:
-      return "JIS";
-    case DetectedCode::UTF8:
-      return "UTF-8";
-  }
-  return {};
-}
-
 std::size_t sjis_invalid_bytes(std::string_view window, bool more) {
   return count_invalid(window, more, sjis_character);
 }
@@ -115,14 +101,19 @@ std::size_t euc_invalid_bytes(std::string_view window, bool more) {
   return count_invalid(window, more, euc_character);
 }
 
-DetectedCode detect_code(std::string_view window, bool more) {
-  if (holds_kanji_in(window)) return DetectedCode::JIS;
-  if (all_below_0x80(window)) return DetectedCode::SJIS;
-  if (looks_like_utf8(window, more)) return DetectedCode::UTF8;
+KanjiCode detect_code(std::string_view window, bool more) {
+  if (holds_kanji_in(window)) return KanjiCode::JIS;
+  if (all_below_0x80(window)) return KanjiCode::SJIS;
+  if (looks_like_utf8(window, more)) return KanjiCode::UTF8;
   const std::size_t euc = euc_invalid_bytes(window, more);
   const std::size_t sjis = sjis_invalid_bytes(window, more);
-  if (euc < sjis || (euc == sjis && !holds_sjis_lead_only(window))) return DetectedCode::EUC;
-  return DetectedCode::SJIS;
+  if (euc < sjis || (euc == sjis && !holds_sjis_lead_only(window))) return KanjiCode::EUC;
+  return KanjiCode::SJIS;
+}
+
+std::optional<KanjiCode> code_of_mark(std::string_view start) {
+  if (start.starts_with("\xff\xfe") || start.starts_with("\xfe\xff")) return KanjiCode::UTF16;
+  return std::nullopt;
 }
 
 }  // namespace encoding

@@ -2,17 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
+#include "encoding/kanji.h"
+
 namespace encoding {
-
-// The code an input was found to be in. Kept apart from KanjiCode, the code a job runs in: the
-// two differ where a job cannot run in the code found (a two-page dump found to be JIS runs as
-// EUC, yet the code found is what the user is told).
-enum class DetectedCode : int { SJIS, EUC, JIS, UTF8 };
-
-// The name the user is shown: "Shift-JIS", "EUC", "JIS" or "UTF-8".
-std::string_view detected_code_name(DetectedCode code);
 
 // How many bytes of `window` start no character when it is decoded left to right as strict
 // Shift-JIS (ASCII, A1-DF, or a lead 81-9F/E0-FC and a trail 40-7E/80-FC) or strict EUC-JP
@@ -28,6 +23,11 @@ std::size_t euc_invalid_bytes(std::string_view window, bool more);
 // well-formed UTF-8 (a sequence cut at its end allowed when `more`); otherwise EUC when strict
 // EUC-JP decoding meets fewer invalid bytes than strict Shift-JIS, or as many and no byte in
 // 80-9F but 8E and 8F (bytes only Shift-JIS uses); else Shift-JIS.
-DetectedCode detect_code(std::string_view window, bool more);
+KanjiCode detect_code(std::string_view window, bool more);
+
+// The code a byte-order mark at the start of a text names where the bytes after it would not
+// tell: UTF-16 for FF FE (little-endian) and FE FF (big-endian). None for any other start; a
+// UTF-8 text is found from its bytes, its mark or not.
+std::optional<KanjiCode> code_of_mark(std::string_view start);
 
 }  // namespace encoding

@@ -3,13 +3,47 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace encoding {
 
-// The code a text is read in. UTF-8 is read converted to Shift-JIS, the nearest code a printer
-// knows, so only the input, titles and the dump's kanji column see it; every byte class below
-// treats it as Shift-JIS.
-enum class KanjiCode : int { EUC = 0, SJIS = 1, JIS = 2, UTF8 = 3 };
+// The code an input is read in, given by an option or found in the input. The printer reads
+// EUC, Shift-JIS and JIS; a text in UTF-8 or UTF-16 is read converted to Shift-JIS, the nearest
+// code a printer knows, and a dump's kanji column shows UTF-8 as it stands. Switches over the
+// codes name every one, so that the compiler points at each of them when a code is added.
+enum class KanjiCode : int { EUC = 0, SJIS = 1, JIS = 2, UTF8 = 3, UTF16 = 4 };
+
+// The name the user is shown.
+constexpr std::string_view code_name(KanjiCode code) {
+  switch (code) {
+    case KanjiCode::EUC:
+      return "EUC";
+    case KanjiCode::SJIS:
+      return "Shift-JIS";
+    case KanjiCode::JIS:
+      return "JIS";
+    case KanjiCode::UTF8:
+      return "UTF-8";
+    case KanjiCode::UTF16:
+      return "UTF-16";
+  }
+  return {};
+}
+
+// The code of the bytes the printer reads for an input in `code`: a converted input's are
+// Shift-JIS.
+constexpr KanjiCode printed_code(KanjiCode code) {
+  switch (code) {
+    case KanjiCode::EUC:
+    case KanjiCode::SJIS:
+    case KanjiCode::JIS:
+      return code;
+    case KanjiCode::UTF8:
+    case KanjiCode::UTF16:
+      return KanjiCode::SJIS;
+  }
+  return KanjiCode::SJIS;
+}
 
 enum ByteClass : int {
   SINGLE = 0,       // a character by itself, one column
@@ -53,16 +87,24 @@ constexpr bool euc_trail_valid(unsigned char c) { return c >= 0xA1 && c <= 0xFE;
 // The byte after SS2 (0x8E): a half-width kana.
 constexpr bool euc_kana_valid(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
 
-// Whether `second` completes the pair that a lead byte of class `kind` opens in SJIS or EUC.
-constexpr bool pair_valid(KanjiCode code, ByteClass kind, unsigned char second) {
-  if (code == KanjiCode::EUC) {
-    return kind == PAIR_NARROW ? euc_kana_valid(second) : euc_trail_valid(second);
-  }
-  return sjis_trail_valid(second);
-}
-
 // A byte of a JIS pair inside a kanji run.
 constexpr bool jis_pair_byte(unsigned char c) { return c >= 0x21 && c <= 0x7E; }
+
+// Whether `second` completes the pair that a lead byte of class `kind` opens in the bytes of
+// `code` (inside a kanji run for JIS).
+constexpr bool pair_valid(KanjiCode code, ByteClass kind, unsigned char second) {
+  switch (code) {
+    case KanjiCode::EUC:
+      return kind == PAIR_NARROW ? euc_kana_valid(second) : euc_trail_valid(second);
+    case KanjiCode::JIS:
+      return jis_pair_byte(second);
+    case KanjiCode::SJIS:
+    case KanjiCode::UTF8:  // read as the Shift-JIS they convert to
+    case KanjiCode::UTF16:
+      return sjis_trail_valid(second);
+  }
+  return false;
+}
 
 // A control byte: below 0x20, or DEL.
 constexpr bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -78,14 +120,28 @@ constexpr GetaMark geta_mark(KanjiCode code) {
       return {{0xA2, 0xAE}};
     case KanjiCode::JIS:
       return {{0x22, 0x2E}};
-    default:
+    case KanjiCode::SJIS:
+    case KanjiCode::UTF8:  // read as the Shift-JIS they convert to
+    case KanjiCode::UTF16:
       return {{0x81, 0xAC}};
   }
+  return {{0x81, 0xAC}};
 }
 
-// The class of a byte outside JIS: the code's own classifier (SJIS or EUC).
+// The class of a byte in the bytes of `code` (outside a kanji run for JIS): the code's own
+// classifier.
 constexpr ByteClass classify_byte(KanjiCode code, unsigned char c) {
-  return code == KanjiCode::EUC ? classify_euc(c) : classify_sjis(c);
+  switch (code) {
+    case KanjiCode::EUC:
+      return classify_euc(c);
+    case KanjiCode::JIS:
+      return classify_jis_single(c);
+    case KanjiCode::SJIS:
+    case KanjiCode::UTF8:  // read as the Shift-JIS they convert to
+    case KanjiCode::UTF16:
+      return classify_sjis(c);
+  }
+  return NO_CHARACTER;
 }
 
 // The JIS escape made by the two bytes after an ESC: KANJI_IN, KANJI_OUT, or SINGLE for none.

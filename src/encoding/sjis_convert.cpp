@@ -91,7 +91,15 @@ class Writer {
 }  // namespace
 
 std::string sjis_to_code(std::string_view text, KanjiCode code) {
-  if (code == KanjiCode::SJIS) return std::string(text);
+  switch (code) {
+    case KanjiCode::SJIS:
+    case KanjiCode::UTF8:  // printed as the Shift-JIS they convert to
+    case KanjiCode::UTF16:
+      return std::string(text);
+    case KanjiCode::EUC:
+    case KanjiCode::JIS:
+      break;
+  }
   std::string out;
   out.reserve(text.size() * 2);
   Writer writer(code, out);

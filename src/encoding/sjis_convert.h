@@ -14,7 +14,8 @@ namespace encoding {
 // form for them in a kanji run, their full-width forms in JIS. A lead byte without a valid
 // second byte, or a pair beyond row 94, becomes the geta mark, and the byte after it is read
 // again. In JIS an ESC becomes the two characters "^[", as the footer shows a control byte,
-// so no title can open or close a kanji run itself. Shift-JIS comes back unchanged.
+// so no title can open or close a kanji run itself. For Shift-JIS, and a code printed as
+// Shift-JIS, the text comes back unchanged.
 std::string sjis_to_code(std::string_view text, KanjiCode code);
 
 }  // namespace encoding

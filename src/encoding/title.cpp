@@ -61,7 +61,7 @@ TitleUnit read_title_unit(std::string_view text, std::size_t at, KanjiCode code,
     }
   }
   if (is_control(c)) return {TitlePiece::CARET, 1, 2};
-  const ByteClass kind = code == KanjiCode::JIS ? classify_jis_single(c) : classify_byte(code, c);
+  const ByteClass kind = classify_byte(code, c);
   switch (kind) {
     case SINGLE:
       return {TitlePiece::CHARACTER, 1, 1};

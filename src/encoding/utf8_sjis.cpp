@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "encoding/kanji.h"
+#include "encoding/code_point_sjis.h"
 #include "encoding/utf8.h"
 #include "encoding/utf8_sjis_table.h"
 
@@ -15,13 +15,6 @@ namespace table = sjis_table;
 
 constexpr char32_t kByteOrderMark = 0xFEFF;
 static_assert(Utf8ToSjis::kMaxBytesPerInputByte >= 2, "a geta mark stands for one byte");
-
-// The entry of a code point up to U+10FFFF.
-std::uint16_t entry_of(char32_t cp) {
-  return table::blocks[(std::size_t{table::block_index[cp >> table::kBlockShift]}
-                        << table::kBlockShift) |
-                       (cp & table::kBlockMask)];
-}
 
 enum class Kind { CHARACTER, INVALID, CUT };
 
@@ -50,39 +43,6 @@ Unit decode(const unsigned char* p, std::size_t size) {
     cp = cp << 6 | (c & 0x3Fu);
   }
   return {Kind::CHARACTER, length, cp};
-}
-
-char* put_geta(char* out, std::int64_t& marks) {
-  const GetaMark geta = geta_mark(KanjiCode::SJIS);
-  out[0] = static_cast<char>(geta.bytes[0]);
-  out[1] = static_cast<char>(geta.bytes[1]);
-  ++marks;
-  return out + 2;
-}
-
-// An entry other than a pair: a transliteration, a byte of its own, or no form.
-char* put_other_entry(std::uint16_t entry, char* out, std::int64_t& marks) {
-  if (entry >= table::kFirstString) {
-    const std::size_t k = entry - table::kFirstString;
-    const std::size_t start = table::string_starts[k];
-    const std::size_t size = table::string_starts[k + 1] - start;
-    std::memcpy(out, table::string_bytes + start, size);
-    return out + size;
-  }
-  if (entry != table::kNoForm) {
-    *out = static_cast<char>(entry);
-    return out + 1;
-  }
-  return put_geta(out, marks);
-}
-
-// A character of two to four bytes, by the table.
-inline char* put_character(char32_t cp, char* out, std::int64_t& marks) {
-  const std::uint16_t entry = entry_of(cp);
-  if (entry < table::kFirstPair) return put_other_entry(entry, out, marks);
-  out[0] = static_cast<char>(entry >> 8);
-  out[1] = static_cast<char>(entry & 0xFF);
-  return out + 2;
 }
 
 bool high_byte_in(const unsigned char* p) {
@@ -124,7 +84,7 @@ std::size_t Utf8ToSjis::convert(std::string_view in, bool last, std::span<char> 
       if (u.kind == Kind::INVALID) {
         o = put_geta(o, geta_marks_);
       } else if (!(at_start_ && u.cp == kByteOrderMark)) {
-        o = put_character(u.cp, o, geta_marks_);
+        o = put_sjis(u.cp, o, geta_marks_);
       }
       i = u.size - carried_size_;  // a unit holds every byte carried
       carried_size_ = 0;
@@ -152,7 +112,7 @@ std::size_t Utf8ToSjis::convert(std::string_view in, bool last, std::span<char> 
       if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80 || cp < 0x800 || (cp & 0xF800) == 0xD800) {
         break;
       }
-      o = put_character(cp, o, marks);
+      o = put_sjis(cp, o, marks);
       i += 3;
     }
     if (i != run_start) continue;
@@ -166,7 +126,7 @@ std::size_t Utf8ToSjis::convert(std::string_view in, bool last, std::span<char> 
       }
       break;
     }
-    o = u.kind == Kind::INVALID ? put_geta(o, marks) : put_character(u.cp, o, marks);
+    o = u.kind == Kind::INVALID ? put_geta(o, marks) : put_sjis(u.cp, o, marks);
     i += u.size;
   }
   geta_marks_ = marks;
@@ -183,7 +143,7 @@ std::string utf8_title_to_sjis(std::string_view title) {
 SjisForm own_sjis_form(char32_t cp) {
   if (cp < 0x80) return {{static_cast<unsigned char>(cp), 0}, 1};
   if (cp > 0x10FFFF) return {};
-  const std::uint16_t entry = entry_of(cp);
+  const std::uint16_t entry = sjis_entry_of(cp);
   if (entry >= table::kFirstPair) {
     return {{static_cast<unsigned char>(entry >> 8), static_cast<unsigned char>(entry & 0xFF)}, 2};
   }

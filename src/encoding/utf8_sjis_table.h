@@ -1,6 +1,6 @@
 // The table behind the UTF-8 to Shift-JIS conversion: one 16-bit entry per code point, in blocks
 // of 256 shared when equal. The build generates it from glibc's iconv (gen/make_utf8_sjis_table
-// writes the definitions); the converter in utf8_sjis.cpp is its only reader.
+// writes the definitions); code_point_sjis.h is its only reader.
 #pragma once
 
 #include <cstddef>

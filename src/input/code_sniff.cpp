@@ -82,8 +82,20 @@ bool starts_like_utf8(InputStream& input) {
   return encoding::looks_like_utf8(window.bytes, window.more);
 }
 
-encoding::DetectedCode detect_input_code(InputStream& input) {
+encoding::KanjiCode code_as_marked(InputStream& input, encoding::KanjiCode asked) {
+  if (asked != encoding::KanjiCode::UTF8 || input.raw()) return asked;
+  // Translation changes no byte of a mark.
+  constexpr std::size_t kMarkSize = 2;
+  const auto start = input.look_ahead(kMarkSize);
+  const std::string_view bytes(reinterpret_cast<const char*>(start.data()), start.size());
+  return encoding::code_of_mark(bytes).value_or(asked);
+}
+
+encoding::KanjiCode detect_input_code(InputStream& input) {
   const Window window = first_window(input);
+  if (!input.raw()) {
+    if (const auto marked = encoding::code_of_mark(window.bytes)) return *marked;
+  }
   return encoding::detect_code(window.bytes, window.more);
 }
 

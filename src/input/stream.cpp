@@ -24,7 +24,7 @@ void InputStream::reset(Mode mode, bool regular) {
   end_pending_ = false;
   error_pending_ = false;
   memory_input_ = false;
-  converting_ = false;
+  converter_.reset();
 }
 
 bool InputStream::open_file(const char* path, Mode mode) {
@@ -69,7 +69,7 @@ void InputStream::close() {
   begin_ = pos_ = end_ = buffer_.get();
   pushed_count_ = 0;
   at_end_ = true;
-  converting_ = false;
+  converter_.reset();
 }
 
 // Memory input is read in place, a block at a time.
@@ -140,11 +140,13 @@ bool InputStream::read_block() {
   return false;
 }
 
-void InputStream::convert_from_utf8() {
-  constexpr std::size_t kConvertedSize = encoding::Utf8ToSjis::output_bound(kBufferSize);
-  if (!converted_) converted_ = std::make_unique_for_overwrite<unsigned char[]>(kConvertedSize);
-  converter_ = encoding::Utf8ToSjis{};
-  converting_ = true;
+void InputStream::convert_with(std::unique_ptr<Converter> converter) {
+  const std::size_t size = converter->output_bound(kBufferSize);
+  if (size > converted_size_) {
+    converted_ = std::make_unique_for_overwrite<unsigned char[]>(size);
+    converted_size_ = size;
+  }
+  converter_ = std::move(converter);
   raw_pos_ = pos_;
   raw_end_ = end_;
   raw_ended_ = false;
@@ -155,14 +157,14 @@ void InputStream::convert_from_utf8() {
 // converted bytes fit. A character cut at the end of the raw bytes waits in the converter.
 bool InputStream::convert_block() {
   const std::span<char> out(reinterpret_cast<char*>(converted_.get()),
-                            encoding::Utf8ToSjis::output_bound(kBufferSize));
+                            converter_->output_bound(kBufferSize));
   std::size_t size = 0;
   while (size == 0) {
     if (raw_pos_ == raw_end_) {
       if (raw_ended_) return false;
       if (!read_block()) {
         raw_ended_ = true;
-        size = converter_.convert({}, true, out);
+        size = converter_->convert({}, true, out);
         break;
       }
       raw_pos_ = begin_;
@@ -170,7 +172,7 @@ bool InputStream::convert_block() {
     }
     const std::size_t taken =
         std::min(static_cast<std::size_t>(raw_end_ - raw_pos_), kBufferSize);
-    size = converter_.convert({reinterpret_cast<const char*>(raw_pos_), taken}, false, out);
+    size = converter_->convert({reinterpret_cast<const char*>(raw_pos_), taken}, false, out);
     raw_pos_ += taken;
   }
   begin_ = pos_ = converted_.get();
@@ -180,7 +182,7 @@ bool InputStream::convert_block() {
 
 bool InputStream::refill() {
   if (at_end_) return false;
-  if (converting_ ? convert_block() : read_block()) return true;
+  if (converter_ ? convert_block() : read_block()) return true;
   // The end of the input, a read error or a stop: no more bytes come.
   at_end_ = true;
   begin_ = pos_ = end_ = buffer_.get();

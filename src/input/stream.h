@@ -1,7 +1,7 @@
 // The input of the job in progress: a buffered byte reader with push-back and the text-mode
-// translation (CR LF read as LF, Ctrl-Z handling), or raw bytes for hex dumps; a UTF-8 input can
-// be read converted to Shift-JIS. A read error ends the input as its end does, and is
-// remembered.
+// translation (CR LF read as LF, Ctrl-Z handling), or raw bytes for hex dumps; an input can be
+// read through a converter to the code the printer reads. A read error ends the input as its end
+// does, and is remembered.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "encoding/utf8_sjis.h"
+#include "input/converter.h"
 
 namespace input {
 
@@ -62,12 +62,12 @@ class InputStream {
   bool ended_in_look_ahead() const { return end_pending_; }
   bool regular() const { return regular_; }
 
-  // From here on the input is read converted from UTF-8 to Shift-JIS, block by block, the bytes
-  // looked ahead at included. Call at the start, before anything is taken. The text-mode
-  // translation then works on the converted bytes, which keep every ASCII byte as it is.
-  void convert_from_utf8();
+  // From here on the input is read through `converter`, block by block, the bytes looked ahead
+  // at included. Call at the start, before anything is taken. The text-mode translation then
+  // works on the converted bytes, which keep every ASCII byte as it is.
+  void convert_with(std::unique_ptr<Converter> converter);
   // Geta marks the conversion wrote for characters with no form, so far.
-  int64_t converted_geta_marks() const { return converting_ ? converter_.geta_marks() : 0; }
+  int64_t converted_geta_marks() const { return converter_ ? converter_->geta_marks() : 0; }
 
   // The next byte 0-255, or END. Once END has been met it is met again.
   int get() {
@@ -135,11 +135,11 @@ class InputStream {
   bool regular_ = false;
   bool at_end_ = true;
 
-  // The UTF-8 conversion: the raw bytes read and not yet converted, and the converted block that
-  // begin_ to end_ then show.
-  bool converting_ = false;
-  encoding::Utf8ToSjis converter_;
+  // The conversion, while there is one: the raw bytes read and not yet converted, and the
+  // converted block that begin_ to end_ then show.
+  std::unique_ptr<Converter> converter_;
   std::unique_ptr<unsigned char[]> converted_;  // allocated on first use
+  std::size_t converted_size_ = 0;              // bytes of converted_
   const unsigned char* raw_pos_ = nullptr;
   const unsigned char* raw_end_ = nullptr;
   bool raw_ended_ = false;  // the raw input ended: the converter has been told

@@ -72,44 +72,38 @@ class Driver {
     return input_.open_file(path.c_str(), mode);
   }
 
-  // The settings of the job on the input attached: the run's, with the code found in the input
-  // when codes are detected (for this job only; a two-page dump found to be JIS runs as EUC), and
-  // the title in the code the printer reads. Without a -t title, a file's title is its name
-  // after the last '/'; a UTF-8 title is converted, so the page writer sees the printer's code.
-  // The file's title is found in the code the input is read in, before a two-page JIS dump
-  // turns to EUC.
-  JobSettings job_settings(std::optional<std::string_view> file_name,
-                           std::optional<encoding::DetectedCode> found,
-                           encoding::KanjiCode title_code) {
-    JobSettings job = settings_;
-    if (found) {
-      job.kanji_code = kanji_code_of(*found);
-      normalise_settings(job);
+  // The code a job's file name and title are read in, for an input read in `code`: a UTF-16
+  // text's are UTF-8, as its twin in UTF-8 reads them.
+  static encoding::KanjiCode name_code(encoding::KanjiCode code) {
+    switch (code) {
+      case encoding::KanjiCode::EUC:
+      case encoding::KanjiCode::SJIS:
+      case encoding::KanjiCode::JIS:
+      case encoding::KanjiCode::UTF8:
+        return code;
+      case encoding::KanjiCode::UTF16:
+        return encoding::KanjiCode::UTF8;
     }
-    if (file_name && !job.title_given) job.title = encoding::file_title(*file_name, title_code);
+    return code;
+  }
+
+  // The settings of the job on the input attached, which is read in `code` (for this job only;
+  // a two-page dump of JIS runs as EUC), with the title in the code the printer reads. Without a
+  // -t title, a file's title is its name after the last '/', found in the code of the input's
+  // names before a two-page JIS dump turns to EUC; a UTF-8 title is converted, so the page
+  // writer sees the printer's code.
+  JobSettings job_settings(std::optional<std::string_view> file_name, encoding::KanjiCode code) {
+    JobSettings job = settings_;
+    job.kanji_code = code;
+    normalise_settings(job);
+    const encoding::KanjiCode names = name_code(code);
+    if (file_name && !job.title_given) job.title = encoding::file_title(*file_name, names);
     // A title given as UTF-8 (by the CUPS filter) is converted for a job in any code.
-    if (job.kanji_code == encoding::KanjiCode::UTF8 || (io_.title_utf8 && job.title_given)) {
-      title_text_ = encoding::utf8_title_to_sjis(job.title);
-      if (job.kanji_code != encoding::KanjiCode::UTF8) {
-        title_text_ = encoding::sjis_to_code(title_text_, job.kanji_code);
-      }
+    if (names == encoding::KanjiCode::UTF8 || (io_.title_utf8 && job.title_given)) {
+      title_text_ = encoding::sjis_to_code(encoding::utf8_title_to_sjis(job.title), job.kanji_code);
       job.title = title_text_;
     }
     return job;
-  }
-
-  static encoding::KanjiCode kanji_code_of(encoding::DetectedCode found) {
-    switch (found) {
-      case encoding::DetectedCode::EUC:
-        return encoding::KanjiCode::EUC;
-      case encoding::DetectedCode::JIS:
-        return encoding::KanjiCode::JIS;
-      case encoding::DetectedCode::UTF8:
-        return encoding::KanjiCode::UTF8;
-      case encoding::DetectedCode::SJIS:
-        break;
-    }
-    return encoding::KanjiCode::SJIS;
   }
 
   // Prints the input attached, and returns the run's status so far. Set-up's normalisation of
@@ -117,12 +111,14 @@ class Driver {
   // but ends the run; so does one whose output could not be written, which the flush shows
   // before the next input is opened.
   int print(std::optional<std::string_view> file_name) {
-    std::optional<encoding::DetectedCode> found;
+    std::optional<encoding::KanjiCode> found;
     if (settings_.detect_code) found = input::detect_input_code(input_);
     messages_.printing(file_name.value_or("stdin"), found);
-    const encoding::KanjiCode title_code = found ? kanji_code_of(*found) : settings_.kanji_code;
+    // Without -ka, a byte-order mark may still say which form of Unicode a -ku text is in.
+    const encoding::KanjiCode code =
+        found ? *found : input::code_as_marked(input_, settings_.kanji_code);
     normalise_settings(settings_);
-    const JobSettings job = job_settings(file_name, found, title_code);
+    const JobSettings job = job_settings(file_name, code);
     const JobReport report = print_file(plan_job(job, date_stamp_), input_, out_);
     input_.close();  // a descriptor the stream did not open stays open
     out_.flush();

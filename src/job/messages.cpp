@@ -36,12 +36,12 @@ void Messages::invalid_option(std::string_view argument) {
 void Messages::cant_write() { err_.write("\nCan't write to standard output\n"); }
 
 std::string Messages::job_line(std::string_view prefix, std::string_view name,
-                               std::optional<encoding::DetectedCode> found) {
+                               std::optional<encoding::KanjiCode> found) {
   std::string text(prefix);
   text.append(name);
   if (found) {
     text.append(" (");
-    text.append(encoding::detected_code_name(*found));
+    text.append(encoding::code_name(*found));
     text.append(")");
   }
   return text;
@@ -86,8 +86,7 @@ void Messages::write_usage(const JobSettings& settings, std::string_view usage_l
 
 void StandardMessages::start() { write_banner("                        for OS/2     by "); }
 
-void StandardMessages::printing(std::string_view name,
-                                std::optional<encoding::DetectedCode> found) {
+void StandardMessages::printing(std::string_view name, std::optional<encoding::KanjiCode> found) {
   err_.write(job_line("\n    Printing...    ", name, found));
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "encoding/detect.h"
+#include "encoding/kanji.h"
 #include "job/print_file.h"
 #include "job/settings.h"
 #include "lips/sink.h"
@@ -24,7 +24,7 @@ class Messages {
   virtual void start() {}                       // the run begins
   // A job begins: its file name, or "stdin", and the code found in its input when the run
   // detects codes.
-  virtual void printing(std::string_view, std::optional<encoding::DetectedCode>) {}
+  virtual void printing(std::string_view, std::optional<encoding::KanjiCode>) {}
   virtual void printed(std::string_view, const JobReport&) {}  // the job of a name ended
   virtual void done() {}                        // every job printed
   // The usage text with the current tab, page and copy values.
@@ -39,7 +39,7 @@ class Messages {
  protected:
   // `prefix`, the job's name and, when a code was found, " (CODE)".
   static std::string job_line(std::string_view prefix, std::string_view name,
-                              std::optional<encoding::DetectedCode> found);
+                              std::optional<encoding::KanjiCode> found);
   void write_banner(std::string_view credit_line);
   void write_usage(const JobSettings& settings, std::string_view usage_line);
 
@@ -50,7 +50,7 @@ class StandardMessages final : public Messages {
  public:
   using Messages::Messages;
   void start() override;
-  void printing(std::string_view name, std::optional<encoding::DetectedCode> found) override;
+  void printing(std::string_view name, std::optional<encoding::KanjiCode> found) override;
   void printed(std::string_view name, const JobReport& report) override;
   void done() override;
   void usage(const JobSettings& settings) override;

@@ -1,7 +1,10 @@
 #include "job/print_file.h"
 
+#include <utility>
+
 #include "dump/dump_page.h"
 #include "input/code_sniff.h"
+#include "input/converter.h"
 #include "text/pagination.h"
 
 namespace job {
@@ -14,15 +17,11 @@ lips::PrinterCode printer_code(encoding::KanjiCode code) {
     case encoding::KanjiCode::JIS:
       return lips::PrinterCode::JIS;
     case encoding::KanjiCode::SJIS:
-    case encoding::KanjiCode::UTF8:  // printed as the Shift-JIS it converts to
+    case encoding::KanjiCode::UTF8:  // printed as the Shift-JIS they convert to
+    case encoding::KanjiCode::UTF16:
       break;
   }
   return lips::PrinterCode::SJIS;
-}
-
-// The code of the bytes the line reader and the page writer see.
-encoding::KanjiCode read_code(encoding::KanjiCode code) {
-  return code == encoding::KanjiCode::UTF8 ? encoding::KanjiCode::SJIS : code;
 }
 
 }  // namespace
@@ -38,8 +37,8 @@ JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
   plan.pages.last_sheet = settings.last_sheet;
   plan.pages.date_stamp = date_stamp;
   plan.pages.title = settings.title;
-  plan.pages.code = read_code(settings.kanji_code);  // the code the printer reads
-  plan.reader.code = read_code(settings.kanji_code);
+  plan.pages.code = encoding::printed_code(settings.kanji_code);
+  plan.reader.code = encoding::printed_code(settings.kanji_code);
   plan.reader.tab_width = settings.tab_width;
   plan.reader.line_numbers = settings.line_numbers;
   plan.reader.strip_escapes = settings.strip_escapes;
@@ -58,8 +57,8 @@ JobReport print_file(const JobPlan& plan, input::InputStream& input, lips::Print
   if (plan.dump) {
     dump::paginate_dump(input, pages, plan.code);
   } else {
-    if (plan.code == encoding::KanjiCode::UTF8) {
-      input.convert_from_utf8();
+    if (auto converter = input::make_converter(plan.code)) {
+      input.convert_with(std::move(converter));
     } else {
       report.input_looks_utf8 = input::starts_like_utf8(input);
     }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf16_sjis.h"
 #include "encoding/utf8.h"
 #include "encoding/utf8_sjis.h"
 #include "encoding/utf8_sjis_table.h"
@@ -127,8 +128,10 @@ Tables build_tables() {
     } else if (cp932.convert(utf8, out) && in_jis_x0208_row(out)) {
       entry = own_form_entry(cp, out);
     } else if (transliterated.convert(utf8, out) && out != "?") {
-      if (out.size() > encoding::Utf8ToSjis::kMaxBytesPerInputByte * utf8.size()) {
-        fail("a transliteration is longer than the converter's output bound");
+      const std::size_t utf16_size = cp >= 0x10000 ? 4 : 2;
+      if (out.size() > encoding::Utf8ToSjis::kMaxBytesPerInputByte * utf8.size() ||
+          out.size() > encoding::Utf16ToSjis::kMaxBytesPerInputByte * utf16_size) {
+        fail("a transliteration is longer than a converter's output bound");
       }
       entry = string_entry(tables, out);
     }

@@ -35,6 +35,9 @@ TEST(Classifiers, EveryByteValue) {
     // The dispatch by code reaches the code's own classifier.
     EXPECT_EQ(encoding::classify_byte(KanjiCode::EUC, b), euc) << c;
     EXPECT_EQ(encoding::classify_byte(KanjiCode::SJIS, b), sjis) << c;
+    EXPECT_EQ(encoding::classify_byte(KanjiCode::JIS, b), jis) << c;
+    EXPECT_EQ(encoding::classify_byte(KanjiCode::UTF8, b), sjis) << c;  // the converted bytes
+    EXPECT_EQ(encoding::classify_byte(KanjiCode::UTF16, b), sjis) << c;
   }
   // The boundaries a printer would obey as controls, or that open no character.
   for (const int c : {0x80, 0xA0, 0xFD, 0xFF}) {

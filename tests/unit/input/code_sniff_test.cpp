@@ -122,7 +122,7 @@ TEST(Utf8Sniff, ReadingAheadLosesNothing) {
 // The code found reads the same window: after translation for text, raw for a dump. Ctrl-Z
 // and CR LF are ordinary bytes in a dump's window.
 TEST(DetectInputCode, TextAndDumpWindows) {
-  using encoding::DetectedCode;
+  using encoding::KanjiCode;
   const auto TEXT = InputStream::Mode::TEXT;
   const auto RAW = InputStream::Mode::RAW;
   struct DetectCase {
@@ -130,7 +130,7 @@ TEST(DetectInputCode, TextAndDumpWindows) {
     std::string input;
     bool regular;
     InputStream::Mode mode;
-    DetectedCode found;
+    KanjiCode found;
   };
   // An EUC pair after 64 KiB of translated ASCII bytes that CR LF pairs spread over more raw
   // bytes: inside a text's window, past a dump's.
@@ -138,21 +138,27 @@ TEST(DetectInputCode, TextAndDumpWindows) {
   for (int k = 0; k < 1000; ++k) spread += "\r\n";
   spread += std::string(kSniffWindow - spread.size(), 'a') + "\xb0\xa1";
   const DetectCase cases[] = {
-      {"utf-8 text", kJapanese + "\n", true, TEXT, DetectedCode::UTF8},
-      {"ascii", "plain\r\n", true, TEXT, DetectedCode::SJIS},
-      {"jis escape", "a\x1b$B0!\x1b(B\n", true, TEXT, DetectedCode::JIS},
-      {"euc pair within a text's window", spread, true, TEXT, DetectedCode::EUC},
-      {"euc pair past a dump's window", spread, true, RAW, DetectedCode::SJIS},
+      {"utf-8 text", kJapanese + "\n", true, TEXT, KanjiCode::UTF8},
+      {"ascii", "plain\r\n", true, TEXT, KanjiCode::SJIS},
+      {"jis escape", "a\x1b$B0!\x1b(B\n", true, TEXT, KanjiCode::JIS},
+      {"euc pair within a text's window", spread, true, TEXT, KanjiCode::EUC},
+      {"euc pair past a dump's window", spread, true, RAW, KanjiCode::SJIS},
       // A lone CR is a translated byte of its own: the kanji-in escape lies just past the window.
       {"a lone CR counts in a text's window",
        std::string(10, '\r') + std::string(kSniffWindow - 10, 'a') + "\x1b$B0!", true, TEXT,
-       DetectedCode::SJIS},
-      {"a pipe's Ctrl-Z ends a text's window", "a\x1a\xb0\xa1", false, TEXT, DetectedCode::SJIS},
-      {"Ctrl-Z is a byte in a dump", "a\x1a\xb0\xa1", false, RAW, DetectedCode::EUC},
+       KanjiCode::SJIS},
+      {"a pipe's Ctrl-Z ends a text's window", "a\x1a\xb0\xa1", false, TEXT, KanjiCode::SJIS},
+      {"Ctrl-Z is a byte in a dump", "a\x1a\xb0\xa1", false, RAW, KanjiCode::EUC},
       {"a dump's window cut in a character, input goes on",
-       std::string(kSniffWindow - 1, 'a') + "\xe6\x97\xa5", true, RAW, DetectedCode::UTF8},
+       std::string(kSniffWindow - 1, 'a') + "\xe6\x97\xa5", true, RAW, KanjiCode::UTF8},
       {"a dump cut in a character at its end", std::string(100, 'a') + "\xe6\x97", true, RAW,
-       DetectedCode::SJIS},
+       KanjiCode::SJIS},
+      // A UTF-16 mark names a text's code, whatever follows; a dump reads it as bytes.
+      {"utf-16 little-endian text", std::string("\xff\xfe\x61\0\r\0\n\0", 8), true, TEXT,
+       KanjiCode::UTF16},
+      {"utf-16 big-endian text on a pipe", std::string("\xfe\xff\0a\0\x1a", 6), false, TEXT,
+       KanjiCode::UTF16},
+      {"a utf-16 mark in a dump", std::string("\xff\xfe\x61\0", 4), true, RAW, KanjiCode::EUC},
   };
   for (const DetectCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,6 +169,42 @@ TEST(DetectInputCode, TextAndDumpWindows) {
     in.attach_memory(c.input, c.regular, c.mode);
     EXPECT_EQ(input::detect_input_code(in), c.found);
     EXPECT_EQ(drain(in), expected) << "nothing is lost";
+  }
+}
+
+// Asked for UTF-8 (-ku), a text that begins with a UTF-16 mark is UTF-16; any other code, and a
+// dump, stays as asked.
+TEST(CodeAsMarked, OnlyAUtf8TextTurnsToUtf16) {
+  using encoding::KanjiCode;
+  const auto TEXT = InputStream::Mode::TEXT;
+  const auto RAW = InputStream::Mode::RAW;
+  struct MarkedCase {
+    const char* name;
+    KanjiCode asked;
+    std::string input;
+    InputStream::Mode mode;
+    KanjiCode code;
+  };
+  const std::string little = std::string("\xff\xfe\x61\0", 4);
+  const std::string big = std::string("\xfe\xff\0a", 4);
+  const MarkedCase cases[] = {
+      {"little-endian", KanjiCode::UTF8, little, TEXT, KanjiCode::UTF16},
+      {"big-endian", KanjiCode::UTF8, big, TEXT, KanjiCode::UTF16},
+      {"a mark alone", KanjiCode::UTF8, "\xff\xfe", TEXT, KanjiCode::UTF16},
+      {"utf-8", KanjiCode::UTF8, "\xef\xbb\xbf" + kJapanese, TEXT, KanjiCode::UTF8},
+      {"half a mark", KanjiCode::UTF8, "\xff", TEXT, KanjiCode::UTF8},
+      {"empty", KanjiCode::UTF8, "", TEXT, KanjiCode::UTF8},
+      {"a dump", KanjiCode::UTF8, little, RAW, KanjiCode::UTF8},
+      {"shift-jis", KanjiCode::SJIS, little, TEXT, KanjiCode::SJIS},
+      {"euc", KanjiCode::EUC, big, TEXT, KanjiCode::EUC},
+      {"jis", KanjiCode::JIS, big, TEXT, KanjiCode::JIS},
+  };
+  for (const MarkedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputStream in;
+    in.attach_memory(c.input, false, c.mode);
+    EXPECT_EQ(input::code_as_marked(in, c.asked), c.code);
+    EXPECT_EQ(drain(in), c.input) << "nothing is lost";
   }
 }
 

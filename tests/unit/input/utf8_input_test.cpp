@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "encoding/utf8_sjis.h"
+#include "input/converter.h"
 #include "input/stream.h"
 #include "support/bytes.h"
 #include "support/input.h"
@@ -21,6 +23,10 @@ using support::drain;
 
 // The whole input converted at once, as the reference.
 std::string converted(std::string_view utf8) { return encoding::utf8_title_to_sjis(utf8); }
+
+std::unique_ptr<input::Converter> utf8_converter() {
+  return input::make_converter(encoding::KanjiCode::UTF8);
+}
 
 // Characters of one to four bytes, a character with no form, an invalid subpart and a mark.
 const std::vector<std::string> kUnits = {
@@ -59,7 +65,7 @@ TEST(Utf8Input, CharactersCutByBlockEdgesConvertWhole) {
           if (way == 2) {
             ASSERT_EQ(in.look_ahead(2 * block).size(), std::min(text.size(), 2 * block + 1));
           }
-          in.convert_from_utf8();
+          in.convert_with(utf8_converter());
           EXPECT_BYTES_EQ(expected, drain(in));
           EXPECT_FALSE(in.failed());
         }
@@ -92,7 +98,7 @@ TEST(Utf8Input, TextModeOnTheConvertedBytes) {
     SCOPED_TRACE(c.name);
     InputStream in;
     in.attach_memory(c.input, c.regular, InputStream::Mode::TEXT);
-    in.convert_from_utf8();
+    in.convert_with(utf8_converter());
     EXPECT_BYTES_EQ(c.expected, drain(in));
   }
 }
@@ -103,14 +109,14 @@ TEST(Utf8Input, GetaMarksAreCountedPerInput) {
   const std::string text = "\xff\xf0\x9f\x98\x80\xc3\xa9\xe6\x97\xa5\xe6\x97";  // 3 marks
   in.attach_memory(text, true, InputStream::Mode::TEXT);
   EXPECT_EQ(in.converted_geta_marks(), 0);
-  in.convert_from_utf8();
+  in.convert_with(utf8_converter());
   EXPECT_EQ(drain(in), "\x81\xac\x81\xac" "e\x93\xfa\x81\xac");
   EXPECT_EQ(in.converted_geta_marks(), 3);
   in.attach_memory("\xff", true, InputStream::Mode::TEXT);
   EXPECT_EQ(in.converted_geta_marks(), 0) << "an input attached later is not converted";
   EXPECT_EQ(drain(in), "\xff");
   in.attach_memory("\xff", true, InputStream::Mode::TEXT);
-  in.convert_from_utf8();
+  in.convert_with(utf8_converter());
   EXPECT_EQ(drain(in), "\x81\xac");
   EXPECT_EQ(in.converted_geta_marks(), 1) << "the count starts again";
 }
@@ -123,7 +129,7 @@ TEST(Utf8Input, ReadErrorEndsTheConvertedInput) {
     InputStream in;
     in.attach_memory(text, true, InputStream::Mode::TEXT);
     in.fail_memory_read_after(fail_after);
-    in.convert_from_utf8();
+    in.convert_with(utf8_converter());
     EXPECT_BYTES_EQ(converted(text.substr(0, fail_after)), drain(in));
     EXPECT_EQ(in.failed(), fail_after < text.size());
   }
@@ -133,7 +139,7 @@ TEST(Utf8Input, ReadErrorEndsTheConvertedInput) {
 TEST(Utf8Input, PushBackAndBlocksSeeConvertedBytes) {
   InputStream in;
   in.attach_memory("\xe6\x97\xa5x", true, InputStream::Mode::RAW);
-  in.convert_from_utf8();
+  in.convert_with(utf8_converter());
   EXPECT_EQ(in.get(), 0x93);
   in.unget(0x93);
   const auto block = in.buffered();
