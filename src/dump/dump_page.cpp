@@ -62,6 +62,21 @@ void write_address(page::LineBuffer& line, const DumpLayout& layout, uint32_t ad
   line.length = static_cast<std::size_t>(p - line.bytes);
 }
 
+// The kanji column's heading for the code its characters are read in.
+const char* kanji_label(encoding::KanjiCode code) {
+  switch (code) {
+    case encoding::KanjiCode::SJIS:
+      return "[  Kanji(SJIS)  ]";
+    case encoding::KanjiCode::EUC:
+    case encoding::KanjiCode::JIS:  // a two-page JIS dump runs as EUC
+      return "[  Kanji(EUC)   ]";
+    case encoding::KanjiCode::UTF8:
+    case encoding::KanjiCode::UTF16:  // a dump reads Unicode bytes as UTF-8
+      return "[  Kanji(UTF-8) ]";
+  }
+  return "";
+}
+
 }  // namespace
 
 void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t page,
@@ -76,11 +91,8 @@ void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t p
   if (!layout.kanji_column) {
     length = std::snprintf(header, sizeof header, "ADDR  %s  %s", kHexLabels, kAsciiLabel);
   } else {
-    const char* kanji_label = code == encoding::KanjiCode::SJIS   ? "[  Kanji(SJIS)  ]"
-                              : code == encoding::KanjiCode::UTF8 ? "[  Kanji(UTF-8) ]"
-                                                                  : "[  Kanji(EUC)   ]";
     length = std::snprintf(header, sizeof header, "  ADDR   %s  %s  %s", kHexLabels,
-                           kAsciiLabel, kanji_label);
+                           kAsciiLabel, kanji_label(code));
   }
   line.assign(std::string_view(header, static_cast<std::size_t>(length)));
   pages.place_line(line, 1, page);
