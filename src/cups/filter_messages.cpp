@@ -27,16 +27,16 @@ void FilterMessages::printed(std::string_view, const job::JobReport& report) {
 }
 
 // The filter never asks for the usage text; an argument list that did would be a fault here.
-void FilterMessages::usage(const job::JobSettings&) {
+void FilterMessages::usage(const job::JobSettings&, lips::Sink&) {
   line("ERROR: ", "The filter's arguments asked for the usage text");
 }
 
-void FilterMessages::cant_open(std::string_view name) {
-  line("ERROR: Can't open ", name);
+void FilterMessages::cant_open(std::string_view name, std::string_view reason) {
+  line("ERROR: Can't open ", std::string(name) + ": " + std::string(reason));
 }
 
-void FilterMessages::cant_read(std::string_view name) {
-  line("ERROR: Can't read ", name);
+void FilterMessages::cant_read(std::string_view name, std::string_view reason) {
+  line("ERROR: Can't read ", std::string(name) + ": " + std::string(reason));
 }
 
 void FilterMessages::invalid_option(std::string_view argument) {

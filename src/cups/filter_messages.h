@@ -16,9 +16,10 @@ class FilterMessages final : public job::Messages {
 
   void printing(std::string_view name, std::optional<encoding::KanjiCode> found) override;
   void printed(std::string_view name, const job::JobReport& report) override;
-  void usage(const job::JobSettings& settings) override;
-  void cant_open(std::string_view name) override;
-  void cant_read(std::string_view name) override;
+  using job::Messages::usage;
+  void usage(const job::JobSettings& settings, lips::Sink& to) override;
+  void cant_open(std::string_view name, std::string_view reason) override;
+  void cant_read(std::string_view name, std::string_view reason) override;
   void invalid_option(std::string_view argument) override;
   void cant_write() override;
 
@@ -26,6 +27,7 @@ class FilterMessages final : public job::Messages {
   void line(std::string_view prefix, std::string_view text);
 
  private:
+  std::string_view program_name() const override { return "folioset-cups"; }
   const Mapping& mapping_;
 };
 

@@ -21,6 +21,7 @@ void InputStream::reset(Mode mode, bool regular) {
   regular_ = regular;
   at_end_ = false;
   failed_ = false;
+  error_ = 0;
   end_pending_ = false;
   error_pending_ = false;
   memory_input_ = false;
@@ -30,15 +31,20 @@ void InputStream::reset(Mode mode, bool regular) {
 bool InputStream::open_file(const char* path, Mode mode) {
   close();
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  const bool known = ::fstat(fd, &info) == 0;
+  if (!known || S_ISDIR(info.st_mode)) {
+    error_ = known ? EISDIR : errno;
     ::close(fd);
     return false;
   }
   fd_ = fd;
   owns_fd_ = true;
-  reset(mode, S_ISREG(info.st_mode));
+  reset(mode, !::isatty(fd));
   return true;
 }
 
@@ -49,7 +55,7 @@ void InputStream::attach_fd(int fd, Mode mode) {
   // A directory reads as an empty input rather than failing its first read.
   fd_ = known && S_ISDIR(info.st_mode) ? -1 : fd;
   owns_fd_ = false;
-  reset(mode, known && S_ISREG(info.st_mode));
+  reset(mode, !::isatty(fd));
 }
 
 void InputStream::attach_memory(std::string_view data, bool regular, Mode mode) {
@@ -77,6 +83,7 @@ bool InputStream::refill_memory() {
   const std::size_t readable = std::min(memory_.size(), memory_fail_at_);
   if (memory_read_ == readable) {
     failed_ = readable < memory_.size();
+    if (failed_) error_ = EIO;
     return false;
   }
   const std::size_t size = std::min(readable - memory_read_, kBufferSize);
@@ -107,6 +114,7 @@ std::span<const unsigned char> InputStream::look_ahead(std::size_t size) {
       if (n <= 0) {
         end_pending_ = true;
         error_pending_ = n < 0;
+        if (n < 0) error_ = errno;
         break;
       }
       filled += static_cast<std::size_t>(n);
@@ -122,6 +130,7 @@ bool InputStream::read_block() {
   if (end_pending_) {
     // Reading ahead already met the end or a read error.
     failed_ = error_pending_ || (memory_input_ && memory_read_ < memory_.size());
+    if (failed_ && error_ == 0) error_ = EIO;
     return false;
   }
   if (stop_ && stop_()) return false;  // stopped from outside: not a read error
@@ -137,6 +146,7 @@ bool InputStream::read_block() {
     return true;
   }
   failed_ = n < 0;
+  if (failed_) error_ = errno;
   return false;
 }
 
@@ -204,7 +214,7 @@ int InputStream::get_slow() {
   }
   if (c == kCtrlZ) {
     if (!regular_) {
-      // On a pipe or device the first Ctrl-Z ends the input.
+      // At a keyboard the first Ctrl-Z ends the input.
       at_end_ = true;
       begin_ = pos_ = end_ = buffer_.get();
       return END;

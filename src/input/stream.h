@@ -34,11 +34,12 @@ class InputStream {
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;
 
-  // Opens a named file; false when it cannot be opened or is a directory.
+  // Opens a named file; false when it cannot be opened or is a directory (error() says why).
   bool open_file(const char* path, Mode mode);
-  // Reads a descriptor that stays open (standard input); a regular file counts as a disk file.
+  // Reads a descriptor that stays open (standard input). A terminal is read as a keyboard, where
+  // the first Ctrl-Z ends the input; anything else (a disk file, a pipe, a socket) as a file.
   void attach_fd(int fd, Mode mode);
-  // Reads bytes held in memory, as a disk file when `regular`, else as a pipe. They are read in
+  // Reads bytes held in memory, as a file when `regular`, else as a keyboard. They are read in
   // blocks of kBufferSize, as a file is.
   void attach_memory(std::string_view data, bool regular, Mode mode);
   // For tests: the memory input attached last fails to read once `count` of its bytes have been
@@ -49,6 +50,8 @@ class InputStream {
 
   // Whether the input ended on a read error; cleared when another input is opened or attached.
   bool failed() const { return failed_; }
+  // The system's error number for the open or read that failed; 0 for none.
+  int error() const { return error_; }
   // Asked before each block is read: once it returns true the input ends there, as at its end
   // and not as a failure, so that a job whose output is lost reads no further.
   void stop_reading_when(std::function<bool()> stop) { stop_ = std::move(stop); }
@@ -129,6 +132,7 @@ class InputStream {
   bool memory_input_ = false;
   std::function<bool()> stop_;
   bool failed_ = false;
+  int error_ = 0;
   bool end_pending_ = false;    // reading ahead met the end: the next refill ends the input
   bool error_pending_ = false;  // reading ahead met a read error: so does the next refill
   bool raw_ = false;

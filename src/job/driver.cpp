@@ -1,9 +1,14 @@
 #include "job/driver.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "encoding/sjis_convert.h"
 #include "encoding/title.h"
+#include "encoding/utf8.h"
 #include "encoding/utf8_sjis.h"
 #include "input/code_sniff.h"
 #include "input/stream.h"
@@ -14,6 +19,12 @@
 
 namespace job {
 namespace {
+
+// Whether a title is valid UTF-8 holding a byte of 0x80 or more.
+bool reads_as_utf8(std::string_view title) { return encoding::looks_like_utf8(title, false); }
+
+// The system's message for an error number, in the C locale the programs run in.
+std::string_view reason(int error) { return std::strerror(error != 0 ? error : EIO); }
 
 // Exit statuses of a run.
 constexpr int kCantOpenOrRead = 2;
@@ -34,22 +45,34 @@ class Driver {
 
   RunEnd run(std::span<const std::string_view> args) {
     messages_.start();
+    if (const std::optional<int> status = long_option(args)) return {*status, false};
+    if (const std::optional<int> status = default_options()) return {*status, false};
     int files_named = 0;
+    std::optional<std::size_t> last_file;  // where the last file (or "-") stands in args
+    bool only_files = false;              // after "--"
     for (std::size_t i = 0; i < args.size(); ++i) {
-      if (!args[i].empty() && args[i][0] == '-') {
+      const std::string_view arg = args[i];
+      const bool option = !only_files && arg.size() > 1 && arg[0] == '-';
+      if (option && arg == "--") {
+        only_files = true;
+      } else if (option && arg[1] == '-') {
+        messages_.invalid_option(arg);
+        return {1, false};
+      } else if (option) {
         const OptionResult result = apply_option(settings_, args, i);
         if (result.outcome == OptionOutcome::HELP) {
           messages_.usage(settings_);
           return {0, false};
         }
         if (result.outcome == OptionOutcome::INVALID) {
-          messages_.invalid_option(args[i]);
+          messages_.invalid_option(arg);
           return {1, false};
         }
         i = result.last;
       } else {
         ++files_named;
-        const int status = file_job(args[i]);
+        last_file = i;
+        const int status = arg == "-" ? stdin_job() : file_job(arg);
         if (status != 0) return {status, false};
       }
     }
@@ -57,19 +80,95 @@ class Driver {
       const int status = stdin_job();
       if (status != 0) return {status, false};
     }
+    if (last_file && *last_file + 1 < args.size()) {
+      std::string rest;
+      for (std::size_t i = *last_file + 1; i < args.size(); ++i) {
+        if (!rest.empty()) rest += ' ';
+        rest.append(args[i]);
+      }
+      messages_.options_after_last_file(rest);
+    }
     return {0, true};
   }
 
  private:
+  // --help or --version anywhere among the arguments (not as a title, not after "--") is all
+  // the run does; the status then, or nothing.
+  std::optional<int> long_option(std::span<const std::string_view> args) {
+    JobSettings scratch;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const std::string_view arg = args[i];
+      if (arg == "--") break;
+      if (arg == "--help") {
+        messages_.usage(settings_, io_.out);
+        return 0;
+      }
+      if (arg == "--version") {
+        messages_.version(io_.out);
+        return 0;
+      }
+      // Skip the argument an option takes, such as the title after -t.
+      if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
+        const OptionResult result = apply_option(scratch, args, i);
+        if (result.outcome != OptionOutcome::INVALID) i = result.last;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The options of FOLIOSET_OPTIONS, split at runs of spaces and tabs, each one that stands
+  // alone. The status when they end the run, or nothing.
+  std::optional<int> default_options() {
+    std::vector<std::string_view> pieces;
+    const std::string_view text = io_.default_options;
+    for (std::size_t i = 0; i < text.size();) {
+      if (text[i] == ' ' || text[i] == '\t') {
+        ++i;
+        continue;
+      }
+      const std::size_t end = std::min(text.find_first_of(" \t", i), text.size());
+      pieces.push_back(text.substr(i, end - i));
+      i = end;
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const std::string_view piece = pieces[i];
+      const bool option = piece.size() > 1 && piece[0] == '-' && piece[1] != '-';
+      const OptionResult result =
+          option ? apply_option(settings_, pieces, i) : OptionResult{OptionOutcome::INVALID, i};
+      if (result.outcome == OptionOutcome::HELP) {
+        messages_.usage(settings_);
+        return 0;
+      }
+      if (result.outcome == OptionOutcome::INVALID || result.last != i) {
+        messages_.invalid_default_option(piece);
+        return 1;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // A job is about to start: false, with the message, when standard output is the user's own
+  // terminal.
+  bool may_print() {
+    if (jobs_started_++ > 0 || !io_.out_is_own_terminal) return true;
+    messages_.output_is_terminal();
+    return false;
+  }
+
   bool open_input(std::string_view name, input::InputStream::Mode mode) {
     if (io_.files != nullptr) {
       const auto found = io_.files->find(name);
-      if (found == io_.files->end()) return false;
+      if (found == io_.files->end()) {
+        open_error_ = ENOENT;
+        return false;
+      }
       input_.attach_memory(found->second, true, mode);
       return true;
     }
     const std::string path(name);
-    return input_.open_file(path.c_str(), mode);
+    if (input_.open_file(path.c_str(), mode)) return true;
+    open_error_ = input_.error();
+    return false;
   }
 
   // The code a job's file name and title are read in, for an input read in `code`: a UTF-16
@@ -97,9 +196,18 @@ class Driver {
     job.kanji_code = code;
     normalise_settings(job);
     const encoding::KanjiCode names = name_code(code);
-    if (file_name && !job.title_given) job.title = encoding::file_title(*file_name, names);
-    // A title given as UTF-8 (by the CUPS filter) is converted for a job in any code.
-    if (names == encoding::KanjiCode::UTF8 || (io_.title_utf8 && job.title_given)) {
+    // A file name, or a -t title, that reads as UTF-8 is taken as UTF-8, the system's code for
+    // names, whatever the code of the text; but not where the locale names a legacy code.
+    bool utf8 = names == encoding::KanjiCode::UTF8 || (io_.title_utf8 && job.title_given);
+    if (file_name && !job.title_given) {
+      const std::string_view tail = encoding::file_title(*file_name, encoding::KanjiCode::UTF8);
+      utf8 = utf8 || (!io_.legacy_locale && reads_as_utf8(tail));
+      job.title = utf8 ? tail : encoding::file_title(*file_name, names);
+    } else if (job.title_given) {
+      utf8 = utf8 || (!io_.legacy_locale && reads_as_utf8(job.title));
+    }
+    // A UTF-8 title is converted to the code the printer reads, for a job in any code.
+    if (utf8) {
       title_text_ = encoding::sjis_to_code(encoding::utf8_title_to_sjis(job.title), job.kanji_code);
       job.title = title_text_;
     }
@@ -124,23 +232,25 @@ class Driver {
     out_.flush();
     messages_.printed(file_name.value_or("stdin"), report);
     if (report.read_failed) {
-      messages_.cant_read(file_name.value_or("stdin"));
+      messages_.cant_read(file_name.value_or("stdin"), reason(input_.error()));
       return kCantOpenOrRead;
     }
     return out_.failed() ? kCantWrite : 0;
   }
 
   int file_job(std::string_view name) {
+    if (!may_print()) return kCantWrite;
     if (!open_input(name, input_mode())) {
-      messages_.cant_open(name);
+      messages_.cant_open(name, reason(open_error_));
       return kCantOpenOrRead;
     }
     return print(name);
   }
 
   int stdin_job() {
+    if (!may_print()) return kCantWrite;
     if (io_.stdin_data) {
-      input_.attach_memory(*io_.stdin_data, false, input_mode());
+      input_.attach_memory(*io_.stdin_data, true, input_mode());
     } else {
       input_.attach_fd(io_.stdin_fd, input_mode());
     }
@@ -157,6 +267,8 @@ class Driver {
   std::string_view date_stamp_;
   JobSettings settings_;
   std::string title_text_;  // the converted title of a UTF-8 job
+  int jobs_started_ = 0;
+  int open_error_ = 0;      // why the last input could not be opened
   input::InputStream input_;
 };
 

@@ -20,7 +20,7 @@ struct RunIO {
   lips::Sink& out;  // the printer stream
   lips::Sink& err;  // messages
   int stdin_fd = 0;
-  // Standard input held in memory instead of stdin_fd, read as a pipe.
+  // Standard input held in memory instead of stdin_fd, read as a pipe is.
   std::optional<std::string_view> stdin_data;
   // Named files held in memory; when set, file names are looked up here instead of on disk.
   const std::map<std::string, std::string, std::less<>>* files = nullptr;
@@ -28,6 +28,13 @@ struct RunIO {
   const char* source_date_epoch = nullptr;
   // -t titles are UTF-8 whatever the input's code (the CUPS filter's job names).
   bool title_utf8 = false;
+  // The locale's character set is EUC-JP or Shift-JIS: a title is read in its job's code even
+  // where it reads as UTF-8.
+  bool legacy_locale = false;
+  // Standard output is the process's own terminal: no job is written there.
+  bool out_is_own_terminal = false;
+  // FOLIOSET_OPTIONS: options read before the command line's.
+  std::string_view default_options;
 };
 
 // Runs a whole command line (without the program name) and returns the exit status:

@@ -12,18 +12,39 @@ constexpr std::string_view kCredit = "FolioSet developers\n";
 
 }  // namespace
 
-void Messages::cant_open(std::string_view name) {
+void Messages::cant_open(std::string_view name, std::string_view reason) {
   std::string message = "\nCan't open ";
   message.append(name);
+  message.append(": ");
+  message.append(reason);
   message.append("\n");
   err_.write(message);
 }
 
-void Messages::cant_read(std::string_view name) {
+void Messages::cant_read(std::string_view name, std::string_view reason) {
   std::string message = "\nCan't read ";
   message.append(name);
+  message.append(": ");
+  message.append(reason);
   message.append("\n");
   err_.write(message);
+}
+
+void Messages::invalid_default_option(std::string_view piece) {
+  std::string message = "\nInvalid option \"";
+  message.append(piece);
+  message.append("\" in FOLIOSET_OPTIONS\n");
+  err_.write(message);
+}
+
+void Messages::output_is_terminal() {
+  err_.write("\nStandard output is a terminal: send the printer stream to a printer or a file\n");
+}
+
+void Messages::version(lips::Sink& to) {
+  std::string text(program_name());
+  text.append(" " FOLIOSET_VERSION "\n");
+  to.write(text);
 }
 
 void Messages::invalid_option(std::string_view argument) {
@@ -47,13 +68,14 @@ std::string Messages::job_line(std::string_view prefix, std::string_view name,
   return text;
 }
 
-void Messages::write_banner(std::string_view credit_line) {
-  err_.write(kBannerTitle);
-  err_.write(credit_line);
-  err_.write(kCredit);
+void Messages::write_banner(std::string_view credit_line, lips::Sink& to) {
+  to.write(kBannerTitle);
+  to.write(credit_line);
+  to.write(kCredit);
 }
 
-void Messages::write_usage(const JobSettings& settings, std::string_view usage_line) {
+void Messages::write_usage(const JobSettings& settings, std::string_view usage_line,
+                           lips::Sink& to) {
   char buffer[2048];
   std::snprintf(
       buffer, sizeof buffer,
@@ -81,10 +103,12 @@ void Messages::write_usage(const JobSettings& settings, std::string_view usage_l
       "         -h        This display\n",
       static_cast<int>(usage_line.size()), usage_line.data(), settings.tab_width,
       settings.first_sheet, settings.last_sheet, settings.copies, "stdin");
-  err_.write(buffer);
+  to.write(buffer);
 }
 
-void StandardMessages::start() { write_banner("                        for OS/2     by "); }
+void StandardMessages::start() {
+  write_banner("                        for OS/2     by ", err_);
+}
 
 void StandardMessages::printing(std::string_view name, std::optional<encoding::KanjiCode> found) {
   err_.write(job_line("\n    Printing...    ", name, found));
@@ -112,13 +136,19 @@ void StandardMessages::printed(std::string_view name, const JobReport& report) {
 
 void StandardMessages::done() { err_.write("\n\n    done.\n"); }
 
-void StandardMessages::usage(const JobSettings& settings) {
-  write_usage(settings, "    Usage: folioset [[option...] [filename...]]...\n");
+void StandardMessages::options_after_last_file(std::string_view arguments) {
+  std::string text = "\n    Options after the last file change nothing: ";
+  text.append(arguments);
+  err_.write(text);
 }
 
-void SilentMessages::usage(const JobSettings& settings) {
-  write_banner("                                      Silent Version    by ");
-  write_usage(settings, "    Usage: folioset.silent [[option...] [file...]]...\n");
+void StandardMessages::usage(const JobSettings& settings, lips::Sink& to) {
+  write_usage(settings, "    Usage: folioset [[option...] [filename...]]...\n", to);
+}
+
+void SilentMessages::usage(const JobSettings& settings, lips::Sink& to) {
+  write_banner("                                      Silent Version    by ", to);
+  write_usage(settings, "    Usage: folioset.silent [[option...] [file...]]...\n", to);
 }
 
 std::unique_ptr<Messages> make_messages(Build build, lips::Sink& err) {

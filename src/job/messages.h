@@ -27,21 +27,33 @@ class Messages {
   virtual void printing(std::string_view, std::optional<encoding::KanjiCode>) {}
   virtual void printed(std::string_view, const JobReport&) {}  // the job of a name ended
   virtual void done() {}                        // every job printed
-  // The usage text with the current tab, page and copy values.
-  virtual void usage(const JobSettings& settings) = 0;
+  // Arguments after the last file named, which changed nothing.
+  virtual void options_after_last_file(std::string_view) {}
+  // The usage text with the current tab, page and copy values, to `to` (standard error for -h,
+  // standard output for --help).
+  virtual void usage(const JobSettings& settings, lips::Sink& to) = 0;
+  void usage(const JobSettings& settings) { usage(settings, err_); }
+  // The program's name and version and a newline, for --version.
+  void version(lips::Sink& to);
 
-  // Errors; virtual so that a front end can word them its own way.
-  virtual void cant_open(std::string_view name);
-  virtual void cant_read(std::string_view name);  // a job's input ended on a read error
+  // Errors; virtual so that a front end can word them its own way. `reason` is the system's
+  // message for the error.
+  virtual void cant_open(std::string_view name, std::string_view reason);
+  // A job's input ended on a read error.
+  virtual void cant_read(std::string_view name, std::string_view reason);
   virtual void invalid_option(std::string_view argument);
+  // An option of FOLIOSET_OPTIONS that is invalid, or that does not stand alone.
+  void invalid_default_option(std::string_view piece);
+  void output_is_terminal();
   virtual void cant_write();
 
  protected:
   // `prefix`, the job's name and, when a code was found, " (CODE)".
   static std::string job_line(std::string_view prefix, std::string_view name,
                               std::optional<encoding::KanjiCode> found);
-  void write_banner(std::string_view credit_line);
-  void write_usage(const JobSettings& settings, std::string_view usage_line);
+  virtual std::string_view program_name() const = 0;
+  void write_banner(std::string_view credit_line, lips::Sink& to);
+  void write_usage(const JobSettings& settings, std::string_view usage_line, lips::Sink& to);
 
   lips::Sink& err_;
 };
@@ -53,13 +65,22 @@ class StandardMessages final : public Messages {
   void printing(std::string_view name, std::optional<encoding::KanjiCode> found) override;
   void printed(std::string_view name, const JobReport& report) override;
   void done() override;
-  void usage(const JobSettings& settings) override;
+  void options_after_last_file(std::string_view arguments) override;
+  using Messages::usage;
+  void usage(const JobSettings& settings, lips::Sink& to) override;
+
+ private:
+  std::string_view program_name() const override { return "folioset"; }
 };
 
 class SilentMessages final : public Messages {
  public:
   using Messages::Messages;
-  void usage(const JobSettings& settings) override;
+  using Messages::usage;
+  void usage(const JobSettings& settings, lips::Sink& to) override;
+
+ private:
+  std::string_view program_name() const override { return "folioset.silent"; }
 };
 
 std::unique_ptr<Messages> make_messages(Build build, lips::Sink& err);

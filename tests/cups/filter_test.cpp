@@ -193,7 +193,7 @@ TEST_F(Filter, ErrorsAreCupsLinesAndStatusOne) {
        "ERROR: Unsupported option copies=x: not a number\n"},
       {"missing file",
        {"1", "u", "T", "1", "", dir_.path() + "/gone"},
-       "ERROR: Can't open " + dir_.path() + "/gone\n"},
+       "ERROR: Can't open " + dir_.path() + "/gone: No such file or directory\n"},
       {"too few arguments",
        {"1", "u", "T", "1"},
        "ERROR: Usage: folioset-cups job-id user title copies options [file]\n"},

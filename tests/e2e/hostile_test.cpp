@@ -242,7 +242,12 @@ TEST_F(Hostile, NamesThatAreNoReadableFileEndTheRunWithStatusTwo) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const ProgramResult result = run_here(c.args);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "\nCan't open " + c.bad_name + "\n");
+    // The name, then why, in the system's words: one line.
+    const std::string head = "\nCan't open " + c.bad_name + ": ";
+    EXPECT_EQ(result.err.substr(0, head.size()), head);
+    EXPECT_TRUE(result.err.size() > head.size() + 1 && result.err.back() == '\n' &&
+                result.err.find('\n', head.size()) == result.err.size() - 1)
+        << result.err;
     // The files before the bad name are printed completely, as they would be alone.
     const std::string expected = c.printed.empty() ? "" : run_here(c.printed).out;
     EXPECT_BYTES_EQ(expected, result.out);

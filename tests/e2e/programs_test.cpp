@@ -63,14 +63,18 @@ TEST_F(Programs, MissingFileStopsTheRunWithStatusTwo) {
   const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "missing.txt", "b.txt"}, dir_.path());
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(support::occurrences(result.out, kEndJob), 1u) << "a.txt is complete, b.txt is not printed";
-  EXPECT_EQ(result.err, kBanner + "\n    Printing...    a.txt\nCan't open missing.txt\n");
+  EXPECT_EQ(result.err, kBanner +
+                            "\n    Printing...    a.txt\nCan't open missing.txt: No such file or "
+                            "directory\n");
 }
 
 TEST_F(Programs, DirectoryAndEmptyNameCannotBeOpened) {
-  for (const std::string& name : {std::string("."), std::string()}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {".", "Is a directory"}, {"", "No such file or directory"}, {"a.txt/", "Not a directory"}};
+  for (const auto& [name, reason] : cases) {
     const ProgramResult result = run(FOLIOSET_SILENT_BIN, {name}, dir_.path());
     EXPECT_EQ(result.status, 2) << "'" << name << "'";
-    EXPECT_EQ(result.err, "\nCan't open " + name + "\n");
+    EXPECT_EQ(result.err, "\nCan't open " + name + ": " + reason + "\n");
     EXPECT_EQ(result.out, "");
   }
 }
@@ -136,7 +140,9 @@ TEST_F(Programs, CrLfFileAndFinalCtrlZPrintLikePlainLineFeeds) {
 
 // A Ctrl-Z in the middle ends a pipe's text, but standard input redirected from a file is a disk
 // file, where only a final Ctrl-Z is dropped; a dump shows every byte of either.
-TEST_F(Programs, CtrlZEndsAPipeButNotAFileOrADump) {
+// A pipe is read as a file is: a Ctrl-Z in the middle is a byte like any other (shown as ^Z),
+// and the text goes on after it.
+TEST_F(Programs, CtrlZEndsNeitherAPipeNorAFileNorADump) {
   const std::string text = std::string("before\x1a" "after\n");
   const std::string file = dir_.write("ctrl-z.txt", text);
   struct Case {
@@ -146,7 +152,7 @@ TEST_F(Programs, CtrlZEndsAPipeButNotAFileOrADump) {
     bool after_printed;
   };
   const Case cases[] = {
-      {"pipe", true, {}, false},
+      {"pipe", true, {}, true},
       {"file on standard input", false, {}, true},
       {"dump of a pipe", true, {"-d3"}, true},
       {"dump of a file on standard input", false, {"-d3"}, true},
@@ -204,7 +210,7 @@ TEST_F(Programs, ReadErrorFinishesTheJobAndEndsTheRunWithStatusTwo) {
       EXPECT_EQ(result.status, 2);
       ASSERT_EQ(as_if.status, 0);
       EXPECT_BYTES_EQ(as_if.out, result.out);
-      const std::string message = "\nCan't read /proc/self/mem\n";
+      const std::string message = "\nCan't read /proc/self/mem: Input/output error\n";
       EXPECT_EQ(result.err, silent ? message : kBanner + c.progress + message);
     }
   }

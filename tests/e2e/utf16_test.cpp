@@ -89,14 +89,16 @@ TEST(Utf16Files, PrintAsTheirUtf8Twins) {
 
 // On a pipe the first Ctrl-Z ends the text: the converted one, not a byte 1A inside another
 // character (U+FF1A, the full-width colon, is 1A FF in little-endian).
-TEST(Utf16Files, PipesEndAtTheConvertedCtrlZ) {
-  const std::string text = "時刻：12：00\nafter\x1a not printed\n";
+// Text-mode translation works on the converted text: a pipe's Ctrl-Z in the middle is a byte
+// like any other (^Z), as in the UTF-8 twin.
+TEST(Utf16Files, PipesReadTheConvertedCtrlZAsTheirTwin) {
+  const std::string text = "時刻：12：00\nafter\x1a printed too\n";
   for (const char* option : {"-ku", "-ka"}) {
     SCOPED_TRACE(option);
     const ProgramResult expected = print_pipe(text, {option, "-t", "T"});
     ASSERT_EQ(expected.status, 0);
     ASSERT_NE(expected.out.find("after"), std::string::npos);
-    ASSERT_EQ(expected.out.find("not printed"), std::string::npos);
+    ASSERT_NE(expected.out.find("after^Z printed too"), std::string::npos);
     for (const bool big_endian : {false, true}) {
       const ProgramResult result = print_pipe(utf16(text, big_endian), {option, "-t", "T"});
       EXPECT_EQ(result.status, 0);

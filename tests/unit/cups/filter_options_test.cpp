@@ -169,15 +169,15 @@ TEST(FilterMessages, ErrorsAreLinesThatNameTheCupsOption) {
   messages.invalid_option("-i40");
   messages.invalid_option("-c300");
   messages.invalid_option("-x");
-  messages.cant_open("/tmp/a\nb");
-  messages.cant_read("/tmp/c");
+  messages.cant_open("/tmp/a\nb", "No such file or directory");
+  messages.cant_read("/tmp/c", "Input/output error");
   messages.cant_write();
   EXPECT_EQ(err,
             "ERROR: Value out of range: FolioTabWidth=40\n"
             "ERROR: Value out of range: copies=300\n"
             "ERROR: Invalid option -x\n"
-            "ERROR: Can't open /tmp/a?b\n"
-            "ERROR: Can't read /tmp/c\n"
+            "ERROR: Can't open /tmp/a?b: No such file or directory\n"
+            "ERROR: Can't read /tmp/c: Input/output error\n"
             "ERROR: Can't write the printer stream\n");
 }
 

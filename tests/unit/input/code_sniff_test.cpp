@@ -52,8 +52,8 @@ std::vector<Case> cases() {
        true, false},
       {"invalid byte just past the translated window", with_crlf(1000, kSniffWindow, "\xff"),
        true, true},
-      {"a pipe ends at Ctrl-Z", kJapanese + "\x1a\xff", false, true},
-      {"a pipe's Ctrl-Z right after a window that ends in a cut character",
+      {"a keyboard ends at Ctrl-Z", kJapanese + "\x1a\xff", false, true},
+      {"a keyboard's Ctrl-Z right after a window that ends in a cut character",
        std::string(kSniffWindow - 1, 'a') + "\xe6\x1a more", false, false},
       {"a disk file goes on after a Ctrl-Z", kJapanese + "\x1a\xff", true, false},
       {"a disk file's final Ctrl-Z", kJapanese + "a\xe6\x97\x1a", true, false},
@@ -67,8 +67,8 @@ TEST(Utf8Sniff, WindowAfterTranslation) {
     memory.attach_memory(c.input, c.regular, InputStream::Mode::TEXT);
     EXPECT_EQ(input::starts_like_utf8(memory), c.looks);
 
-    // The same bytes through a real pipe, read in whatever pieces the pipe gives.
-    if (c.regular) continue;
+    // The same bytes through a real pipe, read in whatever pieces the pipe gives, as a file.
+    if (!c.regular) continue;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::thread writer([&] {

@@ -112,15 +112,17 @@ TEST(Input, OpeningRefusesMissingFilesAndDirectories) {
   EXPECT_EQ(in.get(), InputStream::END);
 }
 
-TEST(Input, APipeDescriptorFollowsTheDeviceRule) {
+// A pipe loses nothing: only a terminal ends its input at the first Ctrl-Z, and a final Ctrl-Z
+// is dropped as a disk file's is.
+TEST(Input, APipeDescriptorReadsAsAFile) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  const std::string piped = std::string("ab") + '\x1a' + "cd";  // Ctrl-Z in the middle
+  const std::string piped = std::string("ab") + '\x1a' + "cd\x1a";  // Ctrl-Z in the middle, last
   ASSERT_EQ(write(fds[1], piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
   close(fds[1]);
   InputStream in;
   in.attach_fd(fds[0], InputStream::Mode::TEXT);
-  EXPECT_EQ(drain(in), "ab");
+  EXPECT_EQ(drain(in), "ab\x1a" "cd");
   close(fds[0]);
 }
 

@@ -123,10 +123,11 @@ TEST(Driver, StandardBuildMessages) {
   EXPECT_EQ(run({"-tX"}, kFiles, "", job::Build::STANDARD).err,
             banner + "\n    Printing...    stdin\n\n    done.\n");
   EXPECT_EQ(run({"a.txt", "missing", "b.txt"}, kFiles, "", job::Build::STANDARD).err,
-            banner + "\n    Printing...    a.txt\nCan't open missing\n");
+            banner + "\n    Printing...    a.txt\nCan't open missing: No such file or directory\n");
   EXPECT_EQ(run({"a.txt", "-h"}, kFiles, "", job::Build::STANDARD).err.find("done."),
             std::string::npos);
-  EXPECT_EQ(run({"a.txt", "missing"}, kFiles).err, "\nCan't open missing\n");
+  EXPECT_EQ(run({"a.txt", "missing"}, kFiles).err,
+            "\nCan't open missing: No such file or directory\n");
   EXPECT_EQ(run({"a.txt", "missing"}, kFiles).status, 2);
 }
 
@@ -274,17 +275,17 @@ TEST_F(DiskRun, ReadErrorEndsTheRunWithStatusTwo) {
   };
   const Case cases[] = {
       {"a file", {mem}, {mem_}, false, job::Build::STANDARD,
-       "\n    Printing...    /proc/self/mem\nCan't read /proc/self/mem\n"},
+       "\n    Printing...    /proc/self/mem\nCan't read /proc/self/mem: Input/output error\n"},
       {"a file between two", {a_, mem, b_}, {a_, mem_}, false, job::Build::STANDARD,
        "\n    Printing...    " + a_ + "\n    Printing...    /proc/self/mem" +
-           "\nCan't read /proc/self/mem\n"},
+           "\nCan't read /proc/self/mem: Input/output error\n"},
       {"silent", {a_, mem, b_}, {a_, mem_}, false, job::Build::SILENT,
-       "\nCan't read /proc/self/mem\n"},
+       "\nCan't read /proc/self/mem: Input/output error\n"},
       {"a dump", {"-d3", mem}, {"-d3", mem_}, false, job::Build::SILENT,
-       "\nCan't read /proc/self/mem\n"},
+       "\nCan't read /proc/self/mem: Input/output error\n"},
       {"standard input", {"-n"}, {"-n"}, true, job::Build::STANDARD,
-       "\n    Printing...    stdin\nCan't read stdin\n"},
-      {"standard input, silent", {}, {}, true, job::Build::SILENT, "\nCan't read stdin\n"},
+       "\n    Printing...    stdin\nCan't read stdin: Input/output error\n"},
+      {"standard input, silent", {}, {}, true, job::Build::SILENT, "\nCan't read stdin: Input/output error\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,7 +324,7 @@ TEST_F(DiskRun, LostOutputStopsTheReadingAndTheRun) {
        "\n    Printing...    " + a_ + kWriteError},
       // The read error comes before any output is written.
       {"a read error first", {"/proc/self/mem", a_}, false, 2,
-       "\n    Printing...    /proc/self/mem\nCan't read /proc/self/mem\n"},
+       "\n    Printing...    /proc/self/mem\nCan't read /proc/self/mem: Input/output error\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
