@@ -1,5 +1,6 @@
 #include "cups/filter_messages.h"
 
+#include <cstdio>
 #include <string>
 
 namespace cups {
@@ -50,6 +51,12 @@ void FilterMessages::invalid_option(std::string_view argument) {
 
 void FilterMessages::cant_write() {
   line("ERROR: ", "Can't write the printer stream");
+}
+
+void FilterMessages::sheet_finished(int32_t sheets) {
+  char text[40];
+  const int length = std::snprintf(text, sizeof text, "PAGE: %d %d\n", sheets, mapping_.copies);
+  err_.write(text, static_cast<std::size_t>(length));
 }
 
 }  // namespace cups

@@ -21,6 +21,8 @@ class FilterMessages final : public job::Messages {
   void cant_read(std::string_view name) override;
   void invalid_option(std::string_view argument) override;
   void cant_write() override;
+  // "PAGE: N C" for each sheet sent, C the copies the printer makes, for CUPS's accounting.
+  void sheet_finished(int32_t sheets) override;
 
   // A line with its prefix; control bytes of `text` as '?', so that it stays one line.
   void line(std::string_view prefix, std::string_view text);

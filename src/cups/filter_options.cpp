@@ -60,6 +60,7 @@ class Mapper {
     number("FolioTabWidth", "-i");
     page_ranges();
     if (!all_digits(job_.copies)) fail("copies=" + std::string(job_.copies) + ": not a number");
+    mapping_.copies = count(job_.copies).value_or(1);
     add("-c" + std::string(job_.copies), "copies=" + std::string(job_.copies));
     mapping_.args.insert(mapping_.args.end(), {"-t", std::string(job_.title)});
     mapping_.origins.insert(mapping_.origins.end(), 2, "");

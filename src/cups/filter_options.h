@@ -3,6 +3,7 @@
 // layer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,7 +31,8 @@ struct Mapping {
   std::vector<std::string> args;  // folioset's arguments, without the program name
   // For each argument, the CUPS option it came from ("FolioTabWidth=40"), or empty.
   std::vector<std::string> origins;
-  std::string error;  // why the job cannot be printed; empty when the arguments are made
+  std::string error;   // why the job cannot be printed; empty when the arguments are made
+  int32_t copies = 1;  // the copies the printer makes of each sheet
 };
 
 // The arguments for a job, or the error of its first option whose value is unknown. Ranges of

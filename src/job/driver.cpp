@@ -123,7 +123,9 @@ class Driver {
     const encoding::KanjiCode title_code = found ? kanji_code_of(*found) : settings_.kanji_code;
     normalise_settings(settings_);
     const JobSettings job = job_settings(file_name, found, title_code);
-    const JobReport report = print_file(plan_job(job, date_stamp_), input_, out_);
+    JobPlan plan = plan_job(job, date_stamp_);
+    plan.pages.sheets = &messages_;  // the front end hears of each sheet sent
+    const JobReport report = print_file(plan, input_, out_);
     input_.close();  // a descriptor the stream did not open stays open
     out_.flush();
     messages_.printed(file_name.value_or("stdin"), report);

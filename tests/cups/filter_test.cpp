@@ -3,6 +3,7 @@
 // the matching options, byte for byte; the PPD must pass cupstestppd with the filter in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -157,6 +158,43 @@ TEST_F(Filter, HostileTitlesPrintAsText) {
   std::string kept;
   for (int i = 0; i < 33; ++i) kept += "\x92\xb7";
   EXPECT_NE(printed.out.find("Page 1 of " + kept + "...\x1b"), std::string::npos);
+}
+
+// One "PAGE: N C" line for each sheet the job sends, N from 1 and C the copies the printer
+// makes; the printer stream holds as many sheets (form feeds), and is folioset's.
+TEST_F(Filter, PageLineForEachSheetSent) {
+  std::string lines;
+  for (int i = 1; i <= 300; ++i) lines += "line " + std::to_string(i) + "\n";
+  const std::string long_text = dir_.write("long.txt", lines);
+  const struct Case {
+    const char* name;
+    std::string copies;
+    std::string options;
+    std::vector<std::string> folioset_args;  // before -c, -t and the file
+    int sheets;
+  } cases[] = {
+      {"three sheets", "1", "", {}, 3},
+      {"a range of two sheets, two copies", "2", "page-ranges=2-3", {"-s2", "-e3"}, 2},
+      {"a range past the job's end", "1", "page-ranges=4-9", {"-s4", "-e9"}, 0},
+      {"portrait, 255 copies", "255", "orientation-requested=3", {"-a0"}, 4},
+      {"three pages a sheet", "1", "FolioPagesPerSheet=3", {"-a3"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult printed =
+        filter("T", c.copies, "time-at-creation=1700000000 " + c.options, long_text);
+    EXPECT_EQ(printed.status, 0);
+    std::string expected = "DEBUG: Printing " + long_text + "\n";
+    for (int sheet = 1; sheet <= c.sheets; ++sheet) {
+      expected += "PAGE: " + std::to_string(sheet) + " " + c.copies + "\n";
+    }
+    EXPECT_EQ(printed.err, expected);
+    std::vector<std::string> args = c.folioset_args;
+    args.insert(args.end(), {"-c" + c.copies, "-t", "T", long_text});
+    const std::string stream = folioset(args);
+    EXPECT_BYTES_EQ(stream, printed.out);
+    EXPECT_EQ(std::count(stream.begin(), stream.end(), '\f'), c.sheets);
+  }
 }
 
 // A job that cannot be printed ends with status 1, one ERROR line and no printer stream.
