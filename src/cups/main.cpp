@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const ParsedOptions options(argv[5]);
-  const std::vector<cups::Option> job_options = options.list();
+  // The last of the orientation words counts, so the options keep the order they were written.
+  const std::vector<cups::Option> job_options = cups::in_written_order(options.list(), argv[5]);
   const std::string ppd = read_ppd();
   const std::vector<cups::Option> defaults = cups::ppd_defaults(ppd);
   cups::FilterJob filter_job{defaults, job_options, argv[4], argv[3], std::nullopt};

@@ -240,6 +240,10 @@ def make_inputs(folder):
 FILE_JOBS = [
     ("defaults", "ascii.txt", [], [], ["-ka"]),
     ("landscape as lp says it", "ascii.txt", ["landscape"], [], ["-ka"]),
+    ("portrait as lp says it", "ascii.txt", ["portrait"], [], ["-ka", "-a0"]),
+    # lp sends its options sorted by name: orientation-requested comes after landscape.
+    ("landscape and orientation-requested=3", "ascii.txt",
+     ["orientation-requested=3", "landscape"], [], ["-ka", "-a0"]),
     ("Shift-JIS, three pages, small font", "sjis.txt",
      ["FolioCode=Shift-JIS", "FolioPagesPerSheet=3", "FolioFont=Small"], [], ["-a3", "-fs", "-ks"]),
     ("EUC on B4 with line numbers", "euc.txt",
