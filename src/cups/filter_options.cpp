@@ -240,6 +240,17 @@ Mapping map_job(const FilterJob& job) {
   return Mapper(job).run();
 }
 
+std::optional<std::time_t> creation_time(std::string_view seconds) {
+  constexpr int64_t kLast = 253402300799;  // 9999-12-31T23:59:59Z
+  if (!all_digits(seconds)) return std::nullopt;
+  int64_t value = 0;
+  for (const char c : seconds) {
+    value = value * 10 + (c - '0');
+    if (value > kLast) return std::nullopt;
+  }
+  return static_cast<std::time_t>(value);
+}
+
 std::vector<std::string_view> written_names(std::string_view s) {
   std::vector<std::string_view> names;
   // A string in braces holds a collection's members.

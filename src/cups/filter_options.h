@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,10 @@ struct Mapping {
 // The arguments for a job, or the error of its first option whose value is unknown. Ranges of
 // numbers are left to the job layer, which reports them through the messages.
 Mapping map_job(const FilterJob& job);
+
+// The moment of CUPS's time-at-creation, a count of seconds since 1970, when it is one that
+// gives a 4-digit year.
+std::optional<std::time_t> creation_time(std::string_view seconds);
 
 // The names of an option string in the order they are written, read as libcups'
 // cupsParseOptions reads them: name=value with quotes, escapes and braces, and a bare name

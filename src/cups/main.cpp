@@ -74,10 +74,10 @@ int main(int argc, char** argv) {
   }
 
   job::RunIO io{out, err};
-  // A reprint of the same job gives the same bytes: the date is the job's own.
-  const char* fixed_date = std::getenv("SOURCE_DATE_EPOCH");
-  io.source_date_epoch =
-      fixed_date != nullptr && *fixed_date != '\0' ? fixed_date : options.get("time-at-creation");
+  // A reprint of the same job gives the same bytes: the date is the job's creation, in the local
+  // time of cupsd's TZ as the command line shows its run's, or SOURCE_DATE_EPOCH in UTC.
+  io.source_date_epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (const char* created = options.get("time-at-creation")) io.now = cups::creation_time(created);
   io.title_utf8 = true;
   const std::vector<std::string_view> args(mapping.args.begin(), mapping.args.end());
   return job::run(args, messages, io) == 0 ? 0 : 1;

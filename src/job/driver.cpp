@@ -169,7 +169,8 @@ class Driver {
 }  // namespace
 
 int run(std::span<const std::string_view> args, Messages& messages, RunIO& io) {
-  const std::string date_stamp = make_date_stamp(io.source_date_epoch, std::time(nullptr));
+  const std::string date_stamp =
+      make_date_stamp(io.source_date_epoch, io.now.value_or(std::time(nullptr)));
   lips::PrinterStream out(io.out);
   Driver driver(messages, io, out, date_stamp);
   const RunEnd end = driver.run(args);

@@ -2,8 +2,8 @@
 """Prints through a real cupsd of its own on 127.0.0.1 and checks what reaches the device.
 
 The server runs from a private root with the built filter in its own copy of ServerBin. Every
-job's output must equal folioset run with the matching options and the job's own date, byte for
-byte. Exit status: 0 passed, 1 failed, 77 skipped (no root, or CUPS's programs are missing).
+job's output must equal folioset run with the matching options and the job's own date (in the
+zone cupsd gives its filters), byte for byte. Exit status: 0 passed, 1 failed, 77 skipped (no root, or CUPS's programs are missing).
 
 Usage: cupsd_test.py FOLIOSET_CUPS FOLIOSET PPD [FOLIOSET_VIEW]
 """
@@ -21,6 +21,10 @@ import time
 
 SKIP = 77
 JOB_SECONDS = 30  # the longest wait for one job, or for the server to start
+# The zone cupsd gives its filters, by SetEnv in cups-files.conf, and its offset from UTC: every
+# footer's date is the job's creation in this zone's local time.
+ZONE = "JST-9"
+ZONE_OFFSET = 9 * 3600
 
 
 def skip(reason):
@@ -132,9 +136,11 @@ DataDir /usr/share/cups
 User lp
 Group lp
 Sandboxing Relaxed
+SetEnv TZ {ZONE}
 """)
         self.env = dict(os.environ, CUPS_SERVER=self.server, LC_ALL="C")
         self.env.pop("SOURCE_DATE_EPOCH", None)
+        self.env.pop("TZ", None)
         self.process = subprocess.Popen(
             ["cupsd", "-f", "-c", f"{root}/etc/cupsd.conf", "-s", f"{root}/etc/cups-files.conf"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -288,7 +294,9 @@ def first_difference(expected, actual):
 
 
 def folioset(binary, args, path, title, created, copies=1):
-    env = {"SOURCE_DATE_EPOCH": created, "PATH": os.environ.get("PATH", "")}
+    """folioset's stream with the date the filter shows for a job created at `created`."""
+    env = {"SOURCE_DATE_EPOCH": str(int(created) + ZONE_OFFSET),
+           "PATH": os.environ.get("PATH", "")}
     result = subprocess.run([binary] + args + [f"-c{copies}", "-t", title, path],
                             env=env, capture_output=True, timeout=JOB_SECONDS)
     if result.returncode != 0:

@@ -19,7 +19,7 @@ using support::ProgramRun;
 // The filter with title, copies and options, on `file` or (empty) standard input.
 ProgramResult filter(const std::string& title, const std::string& copies,
                      const std::string& options, const std::string& file,
-                     std::vector<std::string> env = {"SOURCE_DATE_EPOCH="},
+                     std::vector<std::string> env = {"SOURCE_DATE_EPOCH=", "TZ=UTC0"},
                      std::optional<std::string> stdin_bytes = std::nullopt) {
   ProgramRun run;
   run.binary = FOLIOSET_CUPS_BIN;
@@ -93,8 +93,8 @@ TEST_F(Filter, PrintsWhatFoliosetPrintsForTheMatchingOptions) {
 }
 
 TEST_F(Filter, StandardInputWhenNoFileIsNamed) {
-  const ProgramResult printed =
-      filter("Title", "1", "time-at-creation=1700000000", "", {"SOURCE_DATE_EPOCH="}, "piped\n");
+  const ProgramResult printed = filter("Title", "1", "time-at-creation=1700000000", "",
+                                       {"SOURCE_DATE_EPOCH=", "TZ=UTC0"}, "piped\n");
   EXPECT_EQ(printed.status, 0);
   const std::string piped = dir_.write("piped.txt", "piped\n");
   EXPECT_BYTES_EQ(folioset({"-c1", "-t", "Title", piped}), printed.out);
@@ -102,19 +102,32 @@ TEST_F(Filter, StandardInputWhenNoFileIsNamed) {
 
 TEST_F(Filter, PpdDefaultsUnderTheJobsOptions) {
   const ProgramResult printed = filter("Title", "1", "time-at-creation=1700000000 FolioFont=Large",
-                                       text_, {"SOURCE_DATE_EPOCH=", "PPD=" + ppd_});
+                                       text_, {"SOURCE_DATE_EPOCH=", "TZ=UTC0", "PPD=" + ppd_});
   EXPECT_EQ(printed.status, 0);
   EXPECT_BYTES_EQ(folioset({"-b3", "-fl", "-ks", "-c1", "-t", "Title", text_}), printed.out);
 }
 
-// The date is SOURCE_DATE_EPOCH when set, else the job's creation: a reprint of the same job
-// gives the same bytes.
+// The date is SOURCE_DATE_EPOCH when set, in UTC, else the job's creation in the local time of
+// the filter's TZ: a reprint of the same job gives the same bytes. folioset shows the same date
+// as SOURCE_DATE_EPOCH moved by the zone's offset.
 TEST_F(Filter, DateOfTheJobsCreationOrSourceDateEpoch) {
-  const std::string options = "time-at-creation=1000000000";
-  const ProgramResult by_job = filter("T", "1", options, text_);
-  EXPECT_BYTES_EQ(folioset({"-c1", "-t", "T", text_}, "1000000000"), by_job.out);
-  const ProgramResult fixed = filter("T", "1", options, text_, {"SOURCE_DATE_EPOCH=1700000000"});
-  EXPECT_BYTES_EQ(folioset({"-c1", "-t", "T", text_}, "1700000000"), fixed.out);
+  const struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    std::string folioset_date;
+  } cases[] = {
+      {"creation in UTC", {"SOURCE_DATE_EPOCH=", "TZ=UTC0"}, "1000000000"},
+      {"creation in Japan", {"SOURCE_DATE_EPOCH=", "TZ=JST-9"}, "1000032400"},
+      // Sun Sep  9 01:46:40 2001 UTC is Sat Sep  8 in New York's summer time.
+      {"creation in New York", {"SOURCE_DATE_EPOCH=", "TZ=EST5EDT,M3.2.0,M11.1.0"}, "999985600"},
+      {"SOURCE_DATE_EPOCH in UTC", {"SOURCE_DATE_EPOCH=1700000000", "TZ=JST-9"}, "1700000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult printed = filter("T", "1", "time-at-creation=1000000000", text_, c.env);
+    EXPECT_EQ(printed.status, 0);
+    EXPECT_BYTES_EQ(folioset({"-c1", "-t", "T", text_}, c.folioset_date), printed.out);
+  }
 }
 
 // Job names that cupsd itself refuses still reach a filter run by other spoolers: a UTF-8 title

@@ -159,6 +159,25 @@ TEST(MapJob, UnknownValuesAreErrors) {
   for (const Case& c : cases) EXPECT_EQ(error_of(c.options, c.copies), c.error);
 }
 
+// time-at-creation as a moment, when it is a count of seconds of a 4-digit year; else the
+// filter takes the clock.
+TEST(CreationTime, SecondsOfAFourDigitYear) {
+  const struct Case {
+    std::string_view text;
+    std::optional<std::time_t> moment;
+  } cases[] = {
+      {"0", 0},
+      {"1000000000", 1000000000},
+      {"253402300799", 253402300799},  // 9999-12-31T23:59:59Z
+      {"253402300800", std::nullopt},
+      {"99999999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"12 ", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cups::creation_time(c.text), c.moment) << c.text;
+}
+
 TEST(PpdDefaults, KeywordsOfTheDefaultLines) {
   const std::string ppd =
       "*PPD-Adobe: \"4.3\"\n"
