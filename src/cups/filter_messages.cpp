@@ -5,14 +5,15 @@
 
 namespace cups {
 
-void FilterMessages::line(std::string_view prefix, std::string_view text) {
+void write_line(lips::Sink& err, std::string_view prefix, std::string_view text) {
+  constexpr std::size_t kLongestText = 512;  // bytes
   std::string message(prefix);
-  for (const char c : text) {
+  for (const char c : shortened(text, kLongestText)) {
     const auto byte = static_cast<unsigned char>(c);
     message += byte < 0x20 || byte == 0x7F ? '?' : c;
   }
   message += '\n';
-  err_.write(message);
+  err.write(message);
 }
 
 void FilterMessages::printing(std::string_view name, std::optional<encoding::DetectedCode> found) {

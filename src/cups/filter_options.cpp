@@ -82,9 +82,9 @@ class Mapper {
         {{"Auto", "-ka"}, {"UTF-8", "-ku"}, {"Shift-JIS", "-ks"}, {"EUC", "-ke"}, {"JIS", "-kj"}});
     number("FolioTabWidth", "-i");
     page_ranges();
-    if (!all_digits(job_.copies)) fail("copies=" + std::string(job_.copies) + ": not a number");
+    if (!all_digits(job_.copies)) fail(setting("copies", job_.copies) + ": not a number");
     mapping_.copies = count(job_.copies).value_or(1);
-    add("-c" + std::string(job_.copies), "copies=" + std::string(job_.copies));
+    add("-c" + std::string(job_.copies), setting("copies", job_.copies));
     mapping_.args.insert(mapping_.args.end(), {"-t", std::string(job_.title)});
     mapping_.origins.insert(mapping_.origins.end(), 2, "");
     if (job_.file) {
@@ -140,8 +140,10 @@ class Mapper {
     if (mapping_.error.empty()) mapping_.error = std::move(message);
   }
 
+  // "name=value" for a message, a long value by its first bytes.
   static std::string setting(std::string_view name, std::string_view value) {
-    return std::string(name) + "=" + std::string(value);
+    constexpr std::size_t kShownValue = 64;
+    return std::string(name) + "=" + shortened(value, kShownValue);
   }
 
   void choose(std::string_view name, std::initializer_list<Choice> choices) {
@@ -238,6 +240,13 @@ bool is_space(char c) {
 
 Mapping map_job(const FilterJob& job) {
   return Mapper(job).run();
+}
+
+std::string shortened(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }
 
 std::optional<std::time_t> creation_time(std::string_view seconds) {

@@ -40,6 +40,10 @@ struct Mapping {
 // numbers are left to the job layer, which reports them through the messages.
 Mapping map_job(const FilterJob& job);
 
+// `text` cut to at most `limit` bytes and "..." when longer, at the start of a UTF-8 character:
+// a value of any length is named by its first bytes in a message.
+std::string shortened(std::string_view text, std::size_t limit);
+
 // The moment of CUPS's time-at-creation, a count of seconds since 1970, when it is one that
 // gives a 4-digit year.
 std::optional<std::time_t> creation_time(std::string_view seconds);

@@ -210,6 +210,17 @@ SetEnv TZ {ZONE}
             time.sleep(0.1)
         raise RuntimeError(f"job {job} did not end within {JOB_SECONDS} s")
 
+    def page_lines(self, job):
+        """The (N, C) of each "PAGE: N C" line of the job, in order."""
+        return [(int(n), int(c))
+                for n, c in re.findall(rf"\[Job {job}\] PAGE: (\d+) (\d+)$", self.log(), re.M)]
+
+    def page_total(self, job):
+        """The pages cupsd counted for the job in its page log, or None."""
+        with open(os.path.join(self.root, "log", "page_log"), errors="replace") as f:
+            match = re.search(rf"^\S+ \S+ {job} \[[^]]*\] total (\d+) ", f.read(), re.M)
+        return int(match.group(1)) if match else None
+
     def created(self, job):
         """The job's time-at-creation, from the filter's options in the log."""
         match = re.search(rf"\[Job {job}\] argv\[5\]=\".*?time-at-creation=(\d+)", self.log())
@@ -335,6 +346,15 @@ def run_checks(cupsd, folder, filter_args, checks):
         expected = folioset(folioset_bin, expected_args, path, title_bytes, cupsd.created(job),
                             copies)
         checks.check(name, actual == expected, first_difference(expected, actual))
+        # One "PAGE: N C" a sheet in the device file (a form feed ends each), and the page log's
+        # total of sheets times copies.
+        sheets = actual.count(b"\x0c")
+        pages = cupsd.page_lines(job)
+        total = cupsd.page_total(job)
+        checks.check(f"{name}: PAGE lines", sheets > 0 and
+                     pages == [(n, copies) for n in range(1, sheets + 1)] and
+                     total == sheets * copies,
+                     f"{sheets} sheets, {copies} copies; PAGE lines {pages}, page log total {total}")
         return job
 
     # A file device: each job's output replaces the file's.
@@ -380,13 +400,16 @@ def run_checks(cupsd, folder, filter_args, checks):
         (["page-ranges=1-2,5-6"], [], "Unsupported option page-ranges=1-2,5-6"),
         (["FolioTabWidth=40"], [], "Value out of range: FolioTabWidth=40"),
         ([], ["-n", "300"], "Value out of range: copies=300"),
+        # A value of any length is named by its first 64 bytes.
+        (["FolioFont=" + "x" * 30000], [],
+         "Unsupported option FolioFont=" + "x" * 64 + "...: not one of Large, Medium, Small"),
     ]
     for options, extra, message in bad_jobs:
         job = cupsd.submit("folio-file", os.path.join(folder, "ascii.txt"), "Title", options, extra)
         state = cupsd.wait(job)
         logged = any(line.startswith("E ") and f"[Job {job}] {message}" in line
                      for line in cupsd.log().splitlines())
-        checks.check(f"bad value {options or extra}: an ERROR and nothing printed",
+        checks.check(f"bad value {[o[:20] for o in options] or extra}: an ERROR, nothing printed",
                      state == "stopped" and logged and device("file.lips") == b"",
                      f"state {state}, ERROR logged: {logged}")
     print_and_compare("a good job after the bad ones", "folio-file", "file.lips", "ascii.txt",

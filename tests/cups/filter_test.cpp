@@ -223,12 +223,58 @@ TEST_F(Filter, PageLineForEachSheetSent) {
   }
 }
 
+// A PPD that cannot be read gives one WARNING line, and the job prints with the built-in
+// defaults; one of 4 MiB is read to its end.
+TEST_F(Filter, PpdThatCannotBeReadOrIsLarge) {
+  const std::string at_limit =
+      dir_.write("limit.ppd", std::string((4 << 20) - 25, '\n') + "*DefaultFolioFont: Small\n");
+  const struct Case {
+    const char* name;
+    std::string ppd;
+    std::string warning;
+    std::vector<std::string> folioset_args;  // before -c, -t and the file
+  } cases[] = {
+      {"missing",
+       dir_.path() + "/gone.ppd",
+       "WARNING: Can't read the PPD, printing with the built-in defaults: " + dir_.path() +
+           "/gone.ppd\n",
+       {}},
+      {"a folder",
+       dir_.path(),
+       "WARNING: Can't read the PPD, printing with the built-in defaults: " + dir_.path() + "\n",
+       {}},
+      {"4 MiB", at_limit, "", {"-fs"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult printed = filter("T", "1", "time-at-creation=1700000000", text_,
+                                         {"SOURCE_DATE_EPOCH=", "TZ=UTC0", "PPD=" + c.ppd});
+    EXPECT_EQ(printed.status, 0);
+    EXPECT_EQ(printed.err, c.warning + "DEBUG: Printing " + text_ + "\nPAGE: 1 1\n");
+    std::vector<std::string> args = c.folioset_args;
+    args.insert(args.end(), {"-c1", "-t", "T", text_});
+    EXPECT_BYTES_EQ(folioset(args), printed.out);
+  }
+}
+
+std::string repeat(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 // A job that cannot be printed ends with status 1, one ERROR line and no printer stream.
 TEST_F(Filter, ErrorsAreCupsLinesAndStatusOne) {
+  const std::string huge_word(120 * 1024, 'x');
+  const std::string huge_number(120 * 1024, '9');
+  const std::string long_name = dir_.path() + "/" + std::string(200, 'a') + "/" +
+                                std::string(200, 'b') + "/" + std::string(200, 'c');
+  const std::string ppd_past_limit = dir_.write("past.ppd", std::string((4 << 20) + 1, '\n'));
   const struct Case {
     const char* name;
     std::vector<std::string> args;
     std::string err;
+    std::vector<std::string> env = {};
   } cases[] = {
       {"unknown keyword",
        {"1", "u", "T", "1", "FolioFont=Huge", text_},
@@ -264,12 +310,43 @@ TEST_F(Filter, ErrorsAreCupsLinesAndStatusOne) {
       {"too few arguments",
        {"1", "u", "T", "1"},
        "ERROR: Usage: folioset-cups job-id user title copies options [file]\n"},
+      // The edges a filter run by cupsd meets: an empty file argument is no file, and huge
+      // values and names are named by their first bytes.
+      {"empty file argument", {"1", "u", "T", "1", "", ""}, "ERROR: The file argument is empty\n"},
+      {"120 KB keyword",
+       {"1", "u", "T", "1", "FolioFont=" + huge_word, text_},
+       "ERROR: Unsupported option FolioFont=" + huge_word.substr(0, 64) +
+           "...: not one of Large, Medium, Small\n"},
+      {"120 KB number",
+       {"1", "u", "T", "1", "FolioTabWidth=" + huge_number, text_},
+       "ERROR: Value out of range: FolioTabWidth=" + huge_number.substr(0, 64) + "...\n"},
+      {"120 KB copies",
+       {"1", "u", "T", huge_word, "", text_},
+       "ERROR: Unsupported option copies=" + huge_word.substr(0, 64) + "...: not a number\n"},
+      // Cut at the start of a character: 長 is 3 bytes, and 21 of them fill 63 of the 64.
+      {"UTF-8 keyword",
+       {"1", "u", "T", "1", "FolioCode=" + repeat("\xe9\x95\xb7", 30), text_},
+       "ERROR: Unsupported option FolioCode=" + repeat("\xe9\x95\xb7", 21) +
+           "...: not one of Auto, UTF-8, Shift-JIS, EUC, JIS\n"},
+      {"long file name",
+       {"1", "u", "T", "1", "", long_name},
+       "ERROR: Can't open " + long_name.substr(0, 512) + "...\n"},
+      // A PPD is read up to 4 MiB, so that a device or a huge file cannot fill the memory.
+      {"PPD=/dev/zero",
+       {"1", "u", "T", "1", "", text_},
+       "ERROR: The PPD is larger than 4 MiB: /dev/zero\n",
+       {"PPD=/dev/zero"}},
+      {"PPD past 4 MiB",
+       {"1", "u", "T", "1", "", text_},
+       "ERROR: The PPD is larger than 4 MiB: " + ppd_past_limit + "\n",
+       {"PPD=" + ppd_past_limit}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramRun run;
     run.binary = FOLIOSET_CUPS_BIN;
     run.args = c.args;
+    run.env.insert(run.env.end(), c.env.begin(), c.env.end());
     const ProgramResult result = support::run_program(run);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.err);
