@@ -73,8 +73,8 @@ class Mapper {
     paper();
     choose("FolioDump", {{"Off", ""}, {"TwoPages", "-d2"}, {"ThreePages", "-d3"}});
     choose("FolioFont", {{"Large", "-fl"}, {"Medium", "-fm"}, {"Small", "-fs"}});
-    choose("FolioLineNumbers",
-           {{"True", "-n"}, {"False", ""}, {"Yes", "-n"}, {"No", ""}, {"On", "-n"}, {"Off", ""}});
+    flag("FolioLineNumbers", "-n");
+    flag("FolioStripEscapes", "-x");
     choose("FolioLIPS", {{"II", ""}, {"III", "-3"}});
     // Auto finds each job's code from its start; UTF-8 is converted for the printer.
     choose(
@@ -159,6 +159,16 @@ class Mapper {
       known += choice.keyword;
     }
     fail(setting(name, *given) + ": not one of " + known);
+  }
+
+  // A PPD Boolean, in any of libcups' words for true and false.
+  void flag(std::string_view name, std::string_view argument) {
+    choose(name, {{"True", argument},
+                  {"False", ""},
+                  {"Yes", argument},
+                  {"No", ""},
+                  {"On", argument},
+                  {"Off", ""}});
   }
 
   void number(std::string_view name, std::string_view letter) {

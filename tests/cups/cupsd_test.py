@@ -245,6 +245,7 @@ def make_inputs(folder):
         "jis.txt": JAPANESE.replace("ｶﾀｶﾅ", "カタカナ").encode("iso2022_jp"),
         "utf8.txt": JAPANESE.encode("utf-8"),
         "data.bin": random.Random(14).randbytes(3000),
+        "escapes.txt": b"\x1b[1mbold\x1b[0m and \x1b[31mred\x1b[0m\n\x1b]0;title\x07plain\n",
     }
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as f:
@@ -268,6 +269,7 @@ FILE_JOBS = [
     ("JIS portrait in LIPS III, tab width 8", "jis.txt",
      ["FolioCode=JIS", "orientation-requested=3", "FolioLIPS=III", "FolioTabWidth=8"], [],
      ["-a0", "-kj", "-3", "-i8"]),
+    ("terminal escapes dropped", "escapes.txt", ["FolioStripEscapes=True"], [], ["-ka", "-x"]),
     ("UTF-8 in the large font", "utf8.txt", ["FolioCode=UTF-8", "FolioFont=Large"], [],
      ["-fl", "-ku"]),
     ("sheets 2 to 3, two copies", "long.txt", [], ["-P", "2-3", "-n", "2"],
