@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,100 @@ TEST_F(Filter, PageLineForEachSheetSent) {
     EXPECT_BYTES_EQ(stream, printed.out);
     EXPECT_EQ(std::count(stream.begin(), stream.end(), '\f'), c.sheets);
   }
+}
+
+// The PPD's options, "*OpenUI *Name/Text: Type" to "*CloseUI": each name with its choices and
+// its "*DefaultName" choice.
+struct PpdOption {
+  std::string name;
+  std::vector<std::string> choices;
+  std::string default_choice;
+};
+
+std::vector<PpdOption> ppd_options(const std::string& ppd) {
+  std::vector<PpdOption> options;
+  std::istringstream lines(ppd);
+  PpdOption* open = nullptr;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("*OpenUI *", 0) == 0) {
+      options.push_back({line.substr(9, line.find_first_of("/:") - 9), {}, ""});
+      open = &options.back();
+    } else if (open && line.rfind("*CloseUI:", 0) == 0) {
+      open = nullptr;
+    } else if (open && line.rfind("*Default" + open->name + ":", 0) == 0) {
+      open->default_choice = line.substr(line.find(':') + 2);
+    } else if (open && line.rfind("*" + open->name + " ", 0) == 0) {
+      const std::size_t start = open->name.size() + 2;
+      open->choices.push_back(line.substr(start, line.find_first_of("/:", start) - start));
+    }
+  }
+  return options;
+}
+
+// Each choice of each option of the PPD through the filter, under the PPD's defaults: status 0,
+// and folioset's stream for the arguments the choice stands for. A choice the PPD gains, loses or
+// renames, or one that the filter or folioset does not take, fails here.
+TEST_F(Filter, EveryPpdChoicePrintsWhatFoliosetPrints) {
+  std::map<std::string, std::vector<std::string>> arguments = {
+      {"PageSize=A4", {}},
+      {"PageSize=B4", {"-b2"}},
+      {"FolioPagesPerSheet=1", {"-a1"}},
+      {"FolioPagesPerSheet=2", {}},
+      {"FolioPagesPerSheet=3", {"-a3"}},
+      {"FolioFont=Large", {"-fl"}},
+      {"FolioFont=Medium", {"-fm"}},
+      {"FolioFont=Small", {"-fs"}},
+      {"FolioLineNumbers=True", {"-n"}},
+      {"FolioLineNumbers=False", {}},
+      {"FolioStripEscapes=True", {"-x"}},
+      {"FolioStripEscapes=False", {}},
+      {"FolioCode=Auto", {"-ka"}},
+      {"FolioCode=UTF-8", {"-ku"}},
+      {"FolioCode=Shift-JIS", {"-ks"}},
+      {"FolioCode=EUC", {"-ke"}},
+      {"FolioCode=JIS", {"-kj"}},
+      {"FolioDump=Off", {}},
+      {"FolioDump=TwoPages", {"-d2"}},
+      {"FolioDump=ThreePages", {"-d3"}},
+      {"FolioLIPS=II", {}},
+      {"FolioLIPS=III", {"-3"}},
+  };
+  for (int width = 1; width <= 32; ++width) {
+    arguments["FolioTabWidth=" + std::to_string(width)] = {"-i" + std::to_string(width)};
+  }
+  // PageRegion, which a PPD must have beside PageSize, is not the filter's: CUPS asks for the
+  // paper by PageSize.
+  std::vector<PpdOption> options = ppd_options(support::read_file(PPD_FILE));
+  std::erase_if(options, [](const PpdOption& o) { return o.name == "PageRegion"; });
+  const std::string text =
+      dir_.write("choices.txt", "first line\n\tsecond \x1b[1mbold\x1b[0m\n\x82\xa0\x82\xa2\n");
+  std::set<std::string> tried;
+  for (const PpdOption& option : options) {
+    for (const std::string& choice : option.choices) {
+      const std::string setting = option.name + "=" + choice;
+      SCOPED_TRACE(setting);
+      tried.insert(setting);
+      ASSERT_TRUE(arguments.count(setting)) << "no arguments for the PPD's " << setting;
+      // The defaults' arguments, with this option's choice in place of its default.
+      std::vector<std::string> args;
+      for (const PpdOption& other : options) {
+        const std::vector<std::string>& more =
+            arguments[other.name + "=" +
+                      (other.name == option.name ? choice : other.default_choice)];
+        args.insert(args.end(), more.begin(), more.end());
+      }
+      args.insert(args.end(), {"-c1", "-t", "T", text});
+      const ProgramResult printed =
+          filter("T", "1", "time-at-creation=1700000000 " + setting, text,
+                 {"SOURCE_DATE_EPOCH=", "TZ=UTC0", std::string("PPD=") + PPD_FILE});
+      EXPECT_EQ(printed.status, 0) << printed.err;
+      EXPECT_EQ(printed.err.find("ERROR"), std::string::npos) << printed.err;
+      EXPECT_BYTES_EQ(folioset(args), printed.out);
+    }
+  }
+  std::set<std::string> listed;
+  for (const auto& [setting, args] : arguments) listed.insert(setting);
+  EXPECT_EQ(tried, listed) << "choices listed here that the PPD does not have";
 }
 
 // A PPD that cannot be read gives one WARNING line, and the job prints with the built-in
