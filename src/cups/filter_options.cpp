@@ -254,8 +254,11 @@ Mapping map_job(const FilterJob& job) {
 
 std::string shortened(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return std::string(text);
+  // Back over at most three continuation bytes, the most a character has.
   std::size_t cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && limit - cut < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
   return std::string(text.substr(0, cut)) + "...";
 }
 

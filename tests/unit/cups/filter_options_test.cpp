@@ -184,6 +184,23 @@ TEST(CreationTime, SecondsOfAFourDigitYear) {
   for (const Case& c : cases) EXPECT_EQ(cups::creation_time(c.text), c.moment) << c.text;
 }
 
+// A long text is cut at the start of a character, and bytes that are no UTF-8 still leave the
+// first bytes.
+TEST(Shortened, CutAtTheStartOfACharacter) {
+  const struct Case {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"abcd", "abcd"},
+      {"abcde", "abcd..."},
+      {"ab\xe9\x95\xb7", "ab..."},  // 長 would end past the 4th byte
+      {"abc\xe9\x95\xb7", "abc..."},
+      {"\xe9\x95\xb7\xe9\x95\xb7", "\xe9\x95\xb7..."},
+      {std::string(8, '\x80'), "\x80..."},  // three continuation bytes at most are passed over
+  };
+  for (const Case& c : cases) EXPECT_EQ(cups::shortened(c.text, 4), c.shown) << c.text;
+}
+
 TEST(PpdDefaults, KeywordsOfTheDefaultLines) {
   const std::string ppd =
       "*PPD-Adobe: \"4.3\"\n"
