@@ -90,13 +90,18 @@ endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print filter for Canon LASER SHOT (LIPS) page printers")
 # The long description: lines of at most 80 columns, as Debian's control file wants them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "FolioSet turns plain text (ASCII, or Japanese in Shift-JIS, EUC or JIS) into\n"
-  "a print job in LIPS II or LIPS III: one to three framed pages a sheet on A4 or\n"
-  "B4 paper, footers with the date and page number, line numbers, page ranges and\n"
-  "copies. It also prints hexadecimal dumps of any file.\n"
-  "folioset reports its progress on standard error; folioset.silent, for spoolers\n"
-  "and scripts, writes only errors there. folioset-cups is the same as a CUPS\n"
-  "filter, with a PPD for LIPS printers.")
+  "FolioSet turns plain text in ASCII, or Japanese in Shift-JIS, EUC, JIS or\n"
+  "UTF-8, into a print job in LIPS II or LIPS III: one to three framed pages a\n"
+  "sheet on A4 or B4 paper, footers with the date and page number, line numbers,\n"
+  "page ranges and copies. It also prints hexadecimal dumps of any file.\n"
+  "This package holds the two programs and their manual: folioset reports its\n"
+  "progress on standard error; folioset.silent, for spoolers and scripts, writes\n"
+  "only errors there.")
+if(TARGET folioset-cups)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION
+    "\nIt also holds folioset-cups, the same as a CUPS filter, with its PPD for LIPS\n"
+    "printers and its manual.")
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -117,9 +122,11 @@ set(CPACK_DEBIAN_VIEWER_PACKAGE_DEPENDS
 # CPack gives every package of a build the same summary line, which comes before these.
 set(CPACK_DEBIAN_FOLIOSET_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 string(CONCAT CPACK_DEBIAN_VIEWER_DESCRIPTION
-  "folioset-view shows what a LIPS printer makes of a printer stream written by\n"
-  "FolioSet: it draws the sheets into a PDF, PNG or SVG files, or lists the\n"
-  "stream's commands one a line with what each means.")
+  "folioset-view shows what a LIPS printer makes of a printer stream that\n"
+  "FolioSet wrote from text in ASCII, Shift-JIS, EUC, JIS or UTF-8, or from a hex\n"
+  "dump: it draws the sheets into a PDF file, or PNG or SVG files, or lists the\n"
+  "stream's commands one a line with what each means.\n"
+  "This package holds folioset-view and its manual.")
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/out/" "\\\\.lips$")
 include(CPack)

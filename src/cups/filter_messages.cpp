@@ -1,17 +1,19 @@
 #include "cups/filter_messages.h"
 
+#include <cstdio>
 #include <string>
 
 namespace cups {
 
-void FilterMessages::line(std::string_view prefix, std::string_view text) {
+void write_line(lips::Sink& err, std::string_view prefix, std::string_view text) {
+  constexpr std::size_t kLongestText = 512;  // bytes
   std::string message(prefix);
-  for (const char c : text) {
+  for (const char c : shortened(text, kLongestText)) {
     const auto byte = static_cast<unsigned char>(c);
     message += byte < 0x20 || byte == 0x7F ? '?' : c;
   }
   message += '\n';
-  err_.write(message);
+  err.write(message);
 }
 
 void FilterMessages::printing(std::string_view name, std::optional<encoding::KanjiCode> found) {
@@ -50,6 +52,12 @@ void FilterMessages::invalid_option(std::string_view argument) {
 
 void FilterMessages::cant_write() {
   line("ERROR: ", "Can't write the printer stream");
+}
+
+void FilterMessages::sheet_finished(int32_t sheets) {
+  char text[40];
+  const int length = std::snprintf(text, sizeof text, "PAGE: %d %d\n", sheets, mapping_.copies);
+  err_.write(text, static_cast<std::size_t>(length));
 }
 
 }  // namespace cups

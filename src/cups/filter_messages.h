@@ -9,6 +9,10 @@
 
 namespace cups {
 
+// A line with its prefix: the text's control bytes as '?', so that it stays one line, and a text
+// longer than cupsd's messages need cut short.
+void write_line(lips::Sink& err, std::string_view prefix, std::string_view text);
+
 class FilterMessages final : public job::Messages {
  public:
   // `mapping` names the CUPS option behind each argument, for the errors about them.
@@ -22,9 +26,10 @@ class FilterMessages final : public job::Messages {
   void cant_read(std::string_view name, std::string_view reason) override;
   void invalid_option(std::string_view argument) override;
   void cant_write() override;
+  // "PAGE: N C" for each sheet sent, C the copies the printer makes, for CUPS's accounting.
+  void sheet_finished(int32_t sheets) override;
 
-  // A line with its prefix; control bytes of `text` as '?', so that it stays one line.
-  void line(std::string_view prefix, std::string_view text);
+  void line(std::string_view prefix, std::string_view text) { write_line(err_, prefix, text); }
 
  private:
   std::string_view program_name() const override { return "folioset-cups"; }

@@ -15,19 +15,38 @@
 
 namespace {
 
-// The whole PPD that cupsd names in $PPD, or nothing when there is none to read.
-std::string read_ppd() {
-  const char* path = std::getenv("PPD");
+// A PPD is some kilobytes; one named by mistake (a device, a huge file) must not fill memory.
+constexpr std::size_t kLargestPpd = 4 << 20;  // bytes
+
+struct Ppd {
+  enum class State { NONE, READ, UNREADABLE, TOO_LARGE };
+  State state = State::NONE;  // NONE: no PPD is named
   std::string text;
-  if (path == nullptr || *path == '\0') return text;
+};
+
+// The PPD at `path` (cupsd's $PPD), read up to kLargestPpd.
+Ppd read_ppd(const char* path) {
+  Ppd ppd;
+  if (path == nullptr || *path == '\0') return ppd;
   std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return text;
+  if (file == nullptr) {
+    ppd.state = Ppd::State::UNREADABLE;
+    return ppd;
+  }
   char block[8192];
   for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
-    text.append(block, got);
+    if (ppd.text.size() + got > kLargestPpd) {
+      ppd.state = Ppd::State::TOO_LARGE;
+      break;
+    }
+    ppd.text.append(block, got);
+  }
+  if (ppd.state != Ppd::State::TOO_LARGE) {
+    ppd.state = std::ferror(file) ? Ppd::State::UNREADABLE : Ppd::State::READ;
   }
   std::fclose(file);
-  return text;
+  if (ppd.state != Ppd::State::READ) ppd.text.clear();
+  return ppd;
 }
 
 // The job's options parsed by libcups, as cupsd wrote them; freed at the end of the scope.
@@ -59,10 +78,26 @@ int main(int argc, char** argv) {
     err.write("ERROR: Usage: folioset-cups job-id user title copies options [file]\n");
     return 1;
   }
+  // An empty name is no file; it would otherwise read as standard input.
+  if (argc == 7 && *argv[6] == '\0') {
+    cups::write_line(err, "ERROR: ", "The file argument is empty");
+    return 1;
+  }
+  const char* ppd_path = std::getenv("PPD");
+  const Ppd ppd = read_ppd(ppd_path);
+  if (ppd.state == Ppd::State::TOO_LARGE) {
+    cups::write_line(err, "ERROR: ", std::string("The PPD is larger than 4 MiB: ") + ppd_path);
+    return 1;
+  }
+  if (ppd.state == Ppd::State::UNREADABLE) {
+    cups::write_line(
+        err, "WARNING: ",
+        std::string("Can't read the PPD, printing with the built-in defaults: ") + ppd_path);
+  }
+  const std::vector<cups::Option> defaults = cups::ppd_defaults(ppd.text);
   const ParsedOptions options(argv[5]);
-  const std::vector<cups::Option> job_options = options.list();
-  const std::string ppd = read_ppd();
-  const std::vector<cups::Option> defaults = cups::ppd_defaults(ppd);
+  // The last of the orientation words counts, so the options keep the order they were written.
+  const std::vector<cups::Option> job_options = cups::in_written_order(options.list(), argv[5]);
   cups::FilterJob filter_job{defaults, job_options, argv[4], argv[3], std::nullopt};
   if (argc == 7) filter_job.file = argv[6];
   const cups::Mapping mapping = cups::map_job(filter_job);
@@ -73,10 +108,10 @@ int main(int argc, char** argv) {
   }
 
   job::RunIO io{out, err};
-  // A reprint of the same job gives the same bytes: the date is the job's own.
-  const char* fixed_date = std::getenv("SOURCE_DATE_EPOCH");
-  io.source_date_epoch =
-      fixed_date != nullptr && *fixed_date != '\0' ? fixed_date : options.get("time-at-creation");
+  // A reprint of the same job gives the same bytes: the date is the job's creation, in the local
+  // time of cupsd's TZ as the command line shows its run's, or SOURCE_DATE_EPOCH in UTC.
+  io.source_date_epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (const char* created = options.get("time-at-creation")) io.now = cups::creation_time(created);
   io.title_utf8 = true;
   const std::vector<std::string_view> args(mapping.args.begin(), mapping.args.end());
   return job::run(args, messages, io) == 0 ? 0 : 1;

@@ -227,7 +227,9 @@ class Driver {
         found ? *found : input::code_as_marked(input_, settings_.kanji_code);
     normalise_settings(settings_);
     const JobSettings job = job_settings(file_name, code);
-    const JobReport report = print_file(plan_job(job, date_stamp_), input_, out_);
+    JobPlan plan = plan_job(job, date_stamp_);
+    plan.pages.sheets = &messages_;  // the front end hears of each sheet sent
+    const JobReport report = print_file(plan, input_, out_);
     input_.close();  // a descriptor the stream did not open stays open
     out_.flush();
     messages_.printed(file_name.value_or("stdin"), report);
@@ -275,7 +277,8 @@ class Driver {
 }  // namespace
 
 int run(std::span<const std::string_view> args, Messages& messages, RunIO& io) {
-  const std::string date_stamp = make_date_stamp(io.source_date_epoch, std::time(nullptr));
+  const std::string date_stamp =
+      make_date_stamp(io.source_date_epoch, io.now.value_or(std::time(nullptr)));
   lips::PrinterStream out(io.out);
   Driver driver(messages, io, out, date_stamp);
   const RunEnd end = driver.run(args);

@@ -2,6 +2,7 @@
 // input), and reports through the build's messages.
 #pragma once
 
+#include <ctime>
 #include <map>
 #include <optional>
 #include <span>
@@ -26,6 +27,8 @@ struct RunIO {
   const std::map<std::string, std::string, std::less<>>* files = nullptr;
   // The value of SOURCE_DATE_EPOCH, if any: a fixed date for reproducible output.
   const char* source_date_epoch = nullptr;
+  // The moment the date shows in local time without SOURCE_DATE_EPOCH; the clock's when unset.
+  std::optional<std::time_t> now;
   // -t titles are UTF-8 whatever the input's code (the CUPS filter's job names).
   bool title_utf8 = false;
   // The locale's character set is EUC-JP or Shift-JIS: a title is read in its job's code even

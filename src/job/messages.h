@@ -11,12 +11,14 @@
 #include "job/print_file.h"
 #include "job/settings.h"
 #include "lips/sink.h"
+#include "page/page_writer.h"
 
 namespace job {
 
 enum class Build { STANDARD, SILENT };
 
-class Messages {
+// Also the observer of the sheets each job ends: the standard and silent builds ignore them.
+class Messages : public page::SheetObserver {
  public:
   explicit Messages(lips::Sink& err) : err_(err) {}
   virtual ~Messages() = default;
@@ -27,6 +29,8 @@ class Messages {
   virtual void printing(std::string_view, std::optional<encoding::KanjiCode>) {}
   virtual void printed(std::string_view, const JobReport&) {}  // the job of a name ended
   virtual void done() {}                        // every job printed
+  // A job ended a sheet in its page range.
+  void sheet_finished(int32_t) override {}
   // Arguments after the last file named, which changed nothing.
   virtual void options_after_last_file(std::string_view) {}
   // The usage text with the current tab, page and copy values, to `to` (standard error for -h,

@@ -90,6 +90,8 @@ void PageWriter::finish_sheet() {
     out_.draw_segment(side.x1, side.y1, side.x2, side.y2);
   }
   out_.form_feed();
+  ++sheets_finished_;
+  if (setup_.sheets != nullptr) setup_.sheets->sheet_finished(sheets_finished_);
 }
 
 void PageWriter::finish_page(int32_t page) {

@@ -17,6 +17,17 @@ namespace page {
 // 0.01 mm from a frame's left edge to the start of its lines.
 inline constexpr int32_t kTextIndent = 150;
 
+// Told of each sheet the writer ends, so that a front end can count the sheets a job sends (the
+// CUPS filter's page accounting). Sheets outside the page range are never ended.
+class SheetObserver {
+ public:
+  // `sheets`: the sheets of this job ended so far, the one just ended included.
+  virtual void sheet_finished(int32_t sheets) = 0;
+
+ protected:
+  ~SheetObserver() = default;
+};
+
 struct PageSetup {
   Layout layout;
   lips::FontSize font = lips::FontSize::MEDIUM;
@@ -26,6 +37,8 @@ struct PageSetup {
   // The footer's title as the job names it; the writer makes its printer form from the text.
   std::string_view title;
   encoding::KanjiCode code = encoding::KanjiCode::SJIS;  // the code the printer reads
+  // Told of each sheet ended, when set.
+  SheetObserver* sheets = nullptr;
 };
 
 class PageWriter {
@@ -69,6 +82,7 @@ class PageWriter {
   PageGeometry geometry_;
   FooterTitle title_;
   bool range_ended_ = false;
+  int32_t sheets_finished_ = 0;
 };
 
 }  // namespace page

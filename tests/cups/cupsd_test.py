@@ -2,8 +2,8 @@
 """Prints through a real cupsd of its own on 127.0.0.1 and checks what reaches the device.
 
 The server runs from a private root with the built filter in its own copy of ServerBin. Every
-job's output must equal folioset run with the matching options and the job's own date, byte for
-byte. Exit status: 0 passed, 1 failed, 77 skipped (no root, or CUPS's programs are missing).
+job's output must equal folioset run with the matching options and the job's own date (in the
+zone cupsd gives its filters), byte for byte. Exit status: 0 passed, 1 failed, 77 skipped (no root, or CUPS's programs are missing).
 
 Usage: cupsd_test.py FOLIOSET_CUPS FOLIOSET PPD [FOLIOSET_VIEW]
 """
@@ -21,6 +21,10 @@ import time
 
 SKIP = 77
 JOB_SECONDS = 30  # the longest wait for one job, or for the server to start
+# The zone cupsd gives its filters, by SetEnv in cups-files.conf, and its offset from UTC: every
+# footer's date is the job's creation in this zone's local time.
+ZONE = "JST-9"
+ZONE_OFFSET = 9 * 3600
 
 
 def skip(reason):
@@ -132,9 +136,11 @@ DataDir /usr/share/cups
 User lp
 Group lp
 Sandboxing Relaxed
+SetEnv TZ {ZONE}
 """)
         self.env = dict(os.environ, CUPS_SERVER=self.server, LC_ALL="C")
         self.env.pop("SOURCE_DATE_EPOCH", None)
+        self.env.pop("TZ", None)
         self.process = subprocess.Popen(
             ["cupsd", "-f", "-c", f"{root}/etc/cupsd.conf", "-s", f"{root}/etc/cups-files.conf"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -204,6 +210,17 @@ Sandboxing Relaxed
             time.sleep(0.1)
         raise RuntimeError(f"job {job} did not end within {JOB_SECONDS} s")
 
+    def page_lines(self, job):
+        """The (N, C) of each "PAGE: N C" line of the job, in order."""
+        return [(int(n), int(c))
+                for n, c in re.findall(rf"\[Job {job}\] PAGE: (\d+) (\d+)$", self.log(), re.M)]
+
+    def page_total(self, job):
+        """The pages cupsd counted for the job in its page log, or None."""
+        with open(os.path.join(self.root, "log", "page_log"), errors="replace") as f:
+            match = re.search(rf"^\S+ \S+ {job} \[[^]]*\] total (\d+) ", f.read(), re.M)
+        return int(match.group(1)) if match else None
+
     def created(self, job):
         """The job's time-at-creation, from the filter's options in the log."""
         match = re.search(rf"\[Job {job}\] argv\[5\]=\".*?time-at-creation=(\d+)", self.log())
@@ -228,6 +245,7 @@ def make_inputs(folder):
         "jis.txt": JAPANESE.replace("ｶﾀｶﾅ", "カタカナ").encode("iso2022_jp"),
         "utf8.txt": JAPANESE.encode("utf-8"),
         "data.bin": random.Random(14).randbytes(3000),
+        "escapes.txt": b"\x1b[1mbold\x1b[0m and \x1b[31mred\x1b[0m\n\x1b]0;title\x07plain\n",
     }
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as f:
@@ -240,6 +258,10 @@ def make_inputs(folder):
 FILE_JOBS = [
     ("defaults", "ascii.txt", [], [], ["-ka"]),
     ("landscape as lp says it", "ascii.txt", ["landscape"], [], ["-ka"]),
+    ("portrait as lp says it", "ascii.txt", ["portrait"], [], ["-ka", "-a0"]),
+    # lp sends its options sorted by name: orientation-requested comes after landscape.
+    ("landscape and orientation-requested=3", "ascii.txt",
+     ["orientation-requested=3", "landscape"], [], ["-ka", "-a0"]),
     ("Shift-JIS, three pages, small font", "sjis.txt",
      ["FolioCode=Shift-JIS", "FolioPagesPerSheet=3", "FolioFont=Small"], [], ["-a3", "-fs", "-ks"]),
     ("EUC on B4 with line numbers", "euc.txt",
@@ -247,6 +269,7 @@ FILE_JOBS = [
     ("JIS portrait in LIPS III, tab width 8", "jis.txt",
      ["FolioCode=JIS", "orientation-requested=3", "FolioLIPS=III", "FolioTabWidth=8"], [],
      ["-a0", "-kj", "-3", "-i8"]),
+    ("terminal escapes dropped", "escapes.txt", ["FolioStripEscapes=True"], [], ["-ka", "-x"]),
     ("UTF-8 in the large font", "utf8.txt", ["FolioCode=UTF-8", "FolioFont=Large"], [],
      ["-fl", "-ku"]),
     ("sheets 2 to 3, two copies", "long.txt", [], ["-P", "2-3", "-n", "2"],
@@ -284,7 +307,9 @@ def first_difference(expected, actual):
 
 
 def folioset(binary, args, path, title, created, copies=1):
-    env = {"SOURCE_DATE_EPOCH": created, "PATH": os.environ.get("PATH", "")}
+    """folioset's stream with the date the filter shows for a job created at `created`."""
+    env = {"SOURCE_DATE_EPOCH": str(int(created) + ZONE_OFFSET),
+           "PATH": os.environ.get("PATH", "")}
     result = subprocess.run([binary] + args + [f"-c{copies}", "-t", title, path],
                             env=env, capture_output=True, timeout=JOB_SECONDS)
     if result.returncode != 0:
@@ -323,6 +348,15 @@ def run_checks(cupsd, folder, filter_args, checks):
         expected = folioset(folioset_bin, expected_args, path, title_bytes, cupsd.created(job),
                             copies)
         checks.check(name, actual == expected, first_difference(expected, actual))
+        # One "PAGE: N C" a sheet in the device file (a form feed ends each), and the page log's
+        # total of sheets times copies.
+        sheets = actual.count(b"\x0c")
+        pages = cupsd.page_lines(job)
+        total = cupsd.page_total(job)
+        checks.check(f"{name}: PAGE lines", sheets > 0 and
+                     pages == [(n, copies) for n in range(1, sheets + 1)] and
+                     total == sheets * copies,
+                     f"{sheets} sheets, {copies} copies; PAGE lines {pages}, page log total {total}")
         return job
 
     # A file device: each job's output replaces the file's.
@@ -368,13 +402,16 @@ def run_checks(cupsd, folder, filter_args, checks):
         (["page-ranges=1-2,5-6"], [], "Unsupported option page-ranges=1-2,5-6"),
         (["FolioTabWidth=40"], [], "Value out of range: FolioTabWidth=40"),
         ([], ["-n", "300"], "Value out of range: copies=300"),
+        # A value of any length is named by its first 64 bytes.
+        (["FolioFont=" + "x" * 30000], [],
+         "Unsupported option FolioFont=" + "x" * 64 + "...: not one of Large, Medium, Small"),
     ]
     for options, extra, message in bad_jobs:
         job = cupsd.submit("folio-file", os.path.join(folder, "ascii.txt"), "Title", options, extra)
         state = cupsd.wait(job)
         logged = any(line.startswith("E ") and f"[Job {job}] {message}" in line
                      for line in cupsd.log().splitlines())
-        checks.check(f"bad value {options or extra}: an ERROR and nothing printed",
+        checks.check(f"bad value {[o[:20] for o in options] or extra}: an ERROR, nothing printed",
                      state == "stopped" and logged and device("file.lips") == b"",
                      f"state {state}, ERROR logged: {logged}")
     print_and_compare("a good job after the bad ones", "folio-file", "file.lips", "ascii.txt",

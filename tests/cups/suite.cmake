@@ -1,6 +1,6 @@
 # folioset-cups, where libcups was found: the program as cupsd runs it, its PPD under
-# cupstestppd, and (in builds without the sanitizers) a real cupsd on loopback that prints
-# through the filter. The cupsd test skips (77) without root or CUPS's programs.
+# cupstestppd, the order of its options against libcups, and (in builds without the
+# sanitizers) a real cupsd on loopback that prints through the filter. The cupsd test skips (77) without root or CUPS's programs.
 if(TARGET folioset-cups)
   find_program(FOLIOSET_CUPSTESTPPD cupstestppd)
   set(cupstestppd_path "")
@@ -17,6 +17,13 @@ if(TARGET folioset-cups)
     PPD_FILE="${PROJECT_SOURCE_DIR}/ppd/folioset-lips.ppd")
   add_dependencies(cups_filter folioset folioset-cups)
   folioset_discover_tests(cups_filter PROPERTIES SKIP_RETURN_CODE 77)
+
+  # The order of a job's options against libcups' own parser.
+  add_executable(cups_options ${CMAKE_CURRENT_LIST_DIR}/options_order_test.cpp)
+  target_include_directories(cups_options SYSTEM PRIVATE ${FOLIOSET_CUPS_INCLUDE})
+  target_link_libraries(cups_options PRIVATE folioset_cups ${FOLIOSET_CUPS_LIBRARY}
+                                             GTest::gtest_main)
+  folioset_discover_tests(cups_options)
 
   # cupsd runs the filter as the user lp with a clean environment, where the sanitizers' runtime
   # and options are not at hand; the sanitizer build runs the filter through cups_filter.

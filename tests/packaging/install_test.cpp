@@ -2,6 +2,7 @@
 // prefix, and cpack -G DEB looked at through dpkg-deb.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -105,6 +106,22 @@ std::map<std::string, std::string> package_files(const std::string& deb) {
   return files;
 }
 
+// Whether `text` holds `word` as a word of its own: "JIS" is not named by "Shift-JIS", nor
+// "folioset" by "folioset-view".
+bool names_word(const std::string& text, const std::string& word) {
+  const auto part_of_word = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+  };
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !part_of_word(text[at - 1])) &&
+        (end == text.size() || !part_of_word(text[end]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The packages of a build: cpack -G DEB makes folioset, and folioset-view where the viewer is
 // built, each holding its part of an install under /usr.
 TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
@@ -147,6 +164,23 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndDependsOnTheProgramsLibraries) {
     }
     EXPECT_TRUE(fields["Description"].find('\n') != std::string::npos)
         << "a summary and a long description: " << fields["Description"];
+    // The long description names every input code and what the package holds: its programs
+    // (and the filter), the PPD, the manual; in lines of 80 columns at most.
+    std::vector<std::string> words = {"ASCII", "Shift-JIS", "EUC", "JIS", "UTF-8", "manual"};
+    for (const std::string& name : packaging::expected_files(package)) {
+      if (name.find("/bin/") != std::string::npos || name.find("/filter/") != std::string::npos) {
+        words.push_back(fs::path(name).filename().string());
+      }
+      if (fs::path(name).extension() == ".ppd") words.push_back("PPD");
+    }
+    for (const std::string& word : words) {
+      EXPECT_TRUE(names_word(fields["Description"], word))
+          << "the description should name " << word << ": " << fields["Description"];
+    }
+    std::istringstream description(fields["Description"]);
+    for (std::string line; std::getline(description, line);) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
 
     // The same files as an install under /usr, owned by root, the programs executable.
     const std::map<std::string, std::string> files = package_files(deb);

@@ -48,6 +48,18 @@ TEST(MapJob, EachOptionAndKeyword) {
       // Portrait is A4 with one page a sheet, whatever the pages a sheet say.
       {{{"orientation-requested", "3"}}, {"-a0"}},
       {{{"orientation-requested", "3"}, {"FolioPagesPerSheet", "3"}}, {"-a0"}},
+      // The words cupsd passes as they are; the last word of the three counts, and a false one
+      // names neither orientation.
+      {{{"portrait", "true"}}, {"-a0"}},
+      {{{"Portrait", "Yes"}, {"FolioPagesPerSheet", "3"}}, {"-a0"}},
+      {{{"landscape", "true"}, {"FolioPagesPerSheet", "3"}}, {"-a3"}},
+      {{{"portrait", "true"}, {"orientation-requested", "4"}}, {"-a2"}},
+      {{{"orientation-requested", "4"}, {"portrait", "on"}}, {"-a0"}},
+      {{{"landscape", "true"}, {"orientation-requested", "3"}}, {"-a0"}},
+      {{{"orientation-requested", "3"}, {"landscape", "true"}}, {"-a2"}},
+      {{{"portrait", "true"}, {"landscape", "false"}}, {"-a0"}},
+      {{{"portrait", "false"}}, {"-a2"}},
+      {{{"landscape", "false"}}, {"-a2"}},
       {{{"FolioDump", "Off"}}, {"-a2"}},
       {{{"FolioDump", "TwoPages"}}, {"-a2", "-d2"}},
       {{{"FolioDump", "ThreePages"}}, {"-a2", "-d3"}},
@@ -56,6 +68,9 @@ TEST(MapJob, EachOptionAndKeyword) {
       {{{"FolioFont", "Small"}}, {"-a2", "-fs"}},
       {{{"FolioLineNumbers", "True"}}, {"-a2", "-n"}},
       {{{"FolioLineNumbers", "False"}}, {"-a2"}},
+      {{{"FolioStripEscapes", "True"}}, {"-a2", "-x"}},
+      {{{"FolioStripEscapes", "False"}}, {"-a2"}},
+      {{{"FolioStripEscapes", "on"}, {"FolioLineNumbers", "yes"}}, {"-a2", "-n", "-x"}},
       {{{"FolioLIPS", "III"}}, {"-a2", "-3"}},
       {{{"FolioLIPS", "II"}}, {"-a2"}},
       {{{"FolioCode", "Auto"}}, {"-a2", "-ka"}},
@@ -116,6 +131,9 @@ TEST(MapJob, UnknownValuesAreErrors) {
       {{{"FolioLineNumbers", "maybe"}},
        "1",
        "FolioLineNumbers=maybe: not one of True, False, Yes, No, On, Off"},
+      {{{"FolioStripEscapes", "1"}},
+       "1",
+       "FolioStripEscapes=1: not one of True, False, Yes, No, On, Off"},
       {{{"FolioTabWidth", "8x"}}, "1", "FolioTabWidth=8x: not a number"},
       {{{"FolioTabWidth", ""}}, "1", "FolioTabWidth=: not a number"},
       {{{"FolioPagesPerSheet", "4"}}, "1", "FolioPagesPerSheet=4: not one of 1, 2, 3"},
@@ -126,6 +144,13 @@ TEST(MapJob, UnknownValuesAreErrors) {
       {{{"PageSize", "B4"}, {"orientation-requested", "3"}},
        "1",
        "orientation-requested=3: portrait is printed on A4 only"},
+      {{{"PageSize", "B4"}, {"portrait", "true"}},
+       "1",
+       "portrait=true: portrait is printed on A4 only"},
+      {{{"landscape", "maybe"}}, "1", "landscape=maybe: not true or false"},
+      {{{"landscape", "true"}, {"orientation-requested", "6"}},
+       "1",
+       "orientation-requested=6: not 3 (portrait) or 4 (landscape)"},
       {{{"page-ranges", "1-2,5"}}, "1", "page-ranges=1-2,5: not one range of sheets such as 2-5"},
       {{{"page-ranges", "5-2"}}, "1", "page-ranges=5-2: not one range of sheets such as 2-5"},
       {{{"page-ranges", "0-2"}}, "1", "page-ranges=0-2: not one range of sheets such as 2-5"},
@@ -138,6 +163,42 @@ TEST(MapJob, UnknownValuesAreErrors) {
        "FolioFont=Huge: not one of Large, Medium, Small"},
   };
   for (const Case& c : cases) EXPECT_EQ(error_of(c.options, c.copies), c.error);
+}
+
+// time-at-creation as a moment, when it is a count of seconds of a 4-digit year; else the
+// filter takes the clock.
+TEST(CreationTime, SecondsOfAFourDigitYear) {
+  const struct Case {
+    std::string_view text;
+    std::optional<std::time_t> moment;
+  } cases[] = {
+      {"0", 0},
+      {"1000000000", 1000000000},
+      {"253402300799", 253402300799},  // 9999-12-31T23:59:59Z
+      {"253402300800", std::nullopt},
+      {"99999999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"12 ", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cups::creation_time(c.text), c.moment) << c.text;
+}
+
+// A long text is cut at the start of a character, and bytes that are no UTF-8 still leave the
+// first bytes.
+TEST(Shortened, CutAtTheStartOfACharacter) {
+  const struct Case {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"abcd", "abcd"},
+      {"abcde", "abcd..."},
+      {"ab\xe9\x95\xb7", "ab..."},  // 長 would end past the 4th byte
+      {"abc\xe9\x95\xb7", "abc..."},
+      {"\xe9\x95\xb7\xe9\x95\xb7", "\xe9\x95\xb7..."},
+      {std::string(8, '\x80'), "\x80..."},  // three continuation bytes at most are passed over
+  };
+  for (const Case& c : cases) EXPECT_EQ(cups::shortened(c.text, 4), c.shown) << c.text;
 }
 
 TEST(PpdDefaults, KeywordsOfTheDefaultLines) {

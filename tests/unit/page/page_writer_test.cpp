@@ -498,6 +498,41 @@ TEST(PageWriter, FinishLastPage) {
   }
 }
 
+// The observer hears of each sheet ended in the range, counted from 1 as it ends, and leaves
+// the printer stream as it is without one.
+TEST(PageWriter, SheetObserverCountsTheSheetsEndedInTheRange) {
+  struct Recorder final : page::SheetObserver {
+    void sheet_finished(int32_t sheets) override {
+      heard.push_back({sheets, printer->output().size()});
+    }
+    struct Heard {
+      int32_t sheets;
+      std::size_t at;  // bytes written when it was heard
+      bool operator==(const Heard&) const = default;
+    };
+    std::vector<Heard> heard;
+    support::MemoryPrinter* printer = nullptr;
+  } recorder;
+  page::PageSetup observed = with_range(2, 2, 3);
+  observed.sheets = &recorder;
+  Pages pages(observed);
+  recorder.printer = &pages.printer;
+  Pages plain(with_range(2, 2, 3));
+  std::vector<Recorder::Heard> expected;
+  for (int32_t page = 1; page <= 7; ++page) {
+    pages.writer.finish_page(page);
+    plain.writer.finish_page(page);
+    // Pages 4 and 6 end sheets 2 and 3, the range; page 2 ends sheet 1, outside it.
+    if (page == 4 || page == 6) {
+      expected.push_back({static_cast<int32_t>(expected.size() + 1), plain.output().size()});
+    }
+  }
+  pages.writer.finish_last_page(8, true);
+  plain.writer.finish_last_page(8, true);
+  EXPECT_EQ(recorder.heard, expected);
+  EXPECT_BYTES_EQ(plain.output(), pages.output());
+}
+
 // The positions (y, x) of every CSI "y;xf" in `bytes`.
 struct Point {
   int64_t y;
