@@ -15,8 +15,9 @@ count, and the same on every machine for a given seed. Only the standard library
 
 With SAME_BYTES_OPTIONS=whole in the environment, only option forms that read alike whether
 the rest of an argument is ignored or read as more options are drawn: no digits or letters
-glued after an option's value, no unknown -k letter, no -x; and -e only as -e30000, since a
-page range that ends before the input ends the reading (and the count of geta marks with it).
+glued after an option's value, no unknown -k letter, no -x, no "-" or "--", no file named in
+UTF-8, and no Ctrl-Z through a pipe; and -e only as -e30000, since a page range that ends before
+the input ends the reading (and the count of geta marks with it).
 
 With SAME_BYTES_HIGH=kana in the environment, every 8-bit byte of the inputs, arguments and
 file names that is not A1-DF becomes one that is: A1-DF are half-width kana, or pairs of them
@@ -306,9 +307,9 @@ def option(r):
     if k < 90 and not WHOLE:                        # -k with a letter it does not know
         return [b"-k" + bytes([r.choice(b"abcdfghiklmnopqrtuvwxyzJSE0")])]
     # unknown, malformed or glued options
-    alike = [b"-z", b"-", b"--", b"-a4", b"-a", b"-b0", b"-b4", b"-b", b"-d", b"-d1", b"-d4",
+    alike = [b"-z", b"-a4", b"-a", b"-b0", b"-b4", b"-b", b"-d", b"-d1", b"-d4",
              b"-f", b"-fx", b"-nn", b"-t" + words(r, 6), b"-\x93\xfa", b"-\x1b$B"]
-    glued = [b"-x", b"-X", b"-k", b"-n5", b"-3x", b"-ks3", b"-a0n"]
+    glued = [b"-x", b"-X", b"-k", b"-n5", b"-3x", b"-ks3", b"-a0n", b"-", b"--"]
     return [r.choice(alike if WHOLE else alike + glued)]
 
 
@@ -362,6 +363,8 @@ def make_run(r, case_dir):
     if stdin != "null":
         size = r.randint(120000, 160000) if r.random() < 0.01 else input_size(r)
         stdin_bytes = make_input(r, size)
+        if WHOLE and stdin == "pipe":
+            stdin_bytes = stdin_bytes.replace(b"\x1a", b"")
     programs = r.choices(["folioset", "folioset.silent", "folioset,folioset.silent"],
                          [40, 35, 25])[0]
     stdout = "full" if r.random() < 0.03 else "file"
@@ -369,6 +372,17 @@ def make_run(r, case_dir):
 
 
 WHOLE = os.environ.get("SAME_BYTES_OPTIONS") == "whole"
+
+
+def not_utf8(arg):
+    """An argument that reads as UTF-8 with an 8-bit byte, made one that does not."""
+    if any(b >= 0x80 for b in arg):
+        try:
+            arg.decode("utf-8")
+            return arg + b"\xff"
+        except UnicodeDecodeError:
+            pass
+    return arg
 
 
 def kana_only(data):
@@ -381,6 +395,8 @@ def main():
     global make_input
     plain_input = make_input
     make_input = lambda r, size: high(plain_input(r, size))
+    if WHOLE:
+        NAMES.remove("日本語.txt".encode())
     NAMES[:] = [high(name) for name in NAMES]
     make_pools(seed)
     meta = os.path.join(scratch, "meta")
@@ -390,7 +406,7 @@ def main():
         args, stdin, stdin_bytes, programs, stdout = make_run(
             r, os.path.join(scratch, "cases", str(n)).encode())
         with open(os.path.join(meta, f"{n}.args"), "wb") as f:
-            f.write(b"".join(high(a) + b"\0" for a in args))
+            f.write(b"".join((not_utf8(high(a)) if WHOLE else high(a)) + b"\0" for a in args))
         with open(os.path.join(meta, f"{n}.how"), "w") as f:
             f.write(f"{stdin} {programs} {stdout}\n")
         if stdin_bytes is not None:

@@ -33,6 +33,7 @@ constexpr int kCantWrite = 3;
 struct RunEnd {
   int status = 0;
   bool finished = false;  // every argument was taken; false after -h or an error
+  bool told = false;      // the run's end has been reported already
 };
 
 class Driver {
@@ -73,12 +74,12 @@ class Driver {
         ++files_named;
         last_file = i;
         const int status = arg == "-" ? stdin_job() : file_job(arg);
-        if (status != 0) return {status, false};
+        if (status != 0) return {status, false, refused_terminal_};
       }
     }
     if (files_named == 0) {
       const int status = stdin_job();
-      if (status != 0) return {status, false};
+      if (status != 0) return {status, false, refused_terminal_};
     }
     if (last_file && *last_file + 1 < args.size()) {
       std::string rest;
@@ -152,6 +153,7 @@ class Driver {
   bool may_print() {
     if (jobs_started_++ > 0 || !io_.out_is_own_terminal) return true;
     messages_.output_is_terminal();
+    refused_terminal_ = true;
     return false;
   }
 
@@ -270,6 +272,7 @@ class Driver {
   JobSettings settings_;
   std::string title_text_;  // the converted title of a UTF-8 job
   int jobs_started_ = 0;
+  bool refused_terminal_ = false;
   int open_error_ = 0;      // why the last input could not be opened
   input::InputStream input_;
 };
@@ -285,7 +288,7 @@ int run(std::span<const std::string_view> args, Messages& messages, RunIO& io) {
   out.flush();
   // An error that ended the run keeps its status; otherwise lost output gives status 3.
   const int status = end.status == 0 && out.failed() ? kCantWrite : end.status;
-  if (status == kCantWrite) messages.cant_write();
+  if (status == kCantWrite && !end.told) messages.cant_write();
   if (status == 0 && end.finished) messages.done();
   return status;
 }

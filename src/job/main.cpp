@@ -1,6 +1,5 @@
 // Entry point of folioset and folioset.silent; the two differ only in their messages.
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,17 +17,10 @@ constexpr job::Build kBuild = job::Build::STANDARD;
 
 namespace {
 
-// Whether standard output is the process's controlling terminal: the user's own screen.
+// Whether standard output is the process's controlling terminal, the one /dev/tty names: the
+// user's own screen. A terminal of another session (a printer on a serial line) is not.
 bool output_is_own_terminal() {
-  if (!::isatty(1)) return false;
-  const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (tty < 0) return false;
-  struct stat out_info;
-  struct stat tty_info;
-  const bool same = ::fstat(1, &out_info) == 0 && ::fstat(tty, &tty_info) == 0 &&
-                    out_info.st_rdev == tty_info.st_rdev;
-  ::close(tty);
-  return same;
+  return ::isatty(1) && ::tcgetsid(1) != -1 && ::tcgetsid(1) == ::getsid(0);
 }
 
 // Whether the locale's character set, from LC_ALL, LC_CTYPE or LANG, is EUC-JP or Shift-JIS.

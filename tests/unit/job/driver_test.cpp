@@ -92,7 +92,8 @@ TEST(Driver, StandardBuildSaysWhatAJobDidNotDo) {
   std::string pages;
   for (int k = 0; k < 30001; ++k) pages += "x\f";
   const std::map<std::string, std::string, std::less<>> files = {
-      {"g.txt", "G\xc3\xb6ttsche\n"}, {"pages", pages}, {"exact", pages.substr(0, 60000)}};
+      {"g.txt", "G\xc3\xb6ttsche\n"}, {"pages", pages}, {"exact", pages.substr(0, 60000)},
+      {"a", "a\n"}};
   struct Case {
     std::vector<std::string_view> args;
     std::string err;
@@ -106,6 +107,10 @@ TEST(Driver, StandardBuildSaysWhatAJobDidNotDo) {
        "\n    Printing...    pages\n    Stopped after sheet 30000: the rest of pages is not printed"},
       {{"-a1", "exact"}, "\n    Printing...    exact"},
       {{"-a1", "-e2", "pages"}, "\n    Printing...    pages"},
+      {{"a", "-n", "-t", "T  x"},
+       "\n    Printing...    a\n    Options after the last file change nothing: -n -t T  x"},
+      {{"-", "-n"}, "\n    Printing...    stdin\n    Options after the last file change nothing: -n"},
+      {{"-n", "a"}, "\n    Printing...    a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.args.back()));
