@@ -104,6 +104,7 @@ void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding:
   int32_t page = 1;
   int32_t line_index = kFirstRowLine;
   bool more = true;
+  bool in_range = pages.page_in_range(page);  // asked once a page
   // Every dump has a row, even of an empty input, so a page is open when the loop ends unless
   // the last row filled it.
   while (more) {
@@ -111,7 +112,7 @@ void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding:
     write_address(line, layout, dump_address);
     dump_address += 16;
     more = rows.format_dump_line(input, line);
-    if (pages.page_in_range(page)) {
+    if (in_range) {
       pages.place_line(line, line_index, page);
       // The page's first row goes out before its header.
       if (line_index == kFirstRowLine) draw_dump_header(pages, line, page, code);
@@ -121,6 +122,7 @@ void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding:
       ++page;
       line_index = kFirstRowLine;
       if (pages.past_range(page)) break;
+      in_range = pages.page_in_range(page);
     }
   }
   pages.finish_last_page(page, line_index > kFirstRowLine);

@@ -9,6 +9,11 @@
 
 #include "lips/sink.h"
 
+#if defined(__SSE2__) && !defined(FOLIOSET_NO_SIMD)
+#include <emmintrin.h>
+#define FOLIOSET_STREAM_SSE2 1
+#endif
+
 namespace lips {
 
 // Control codes of the printer language.
@@ -49,7 +54,9 @@ class PrinterStream {
     append(c);
   }
   // The same rule as put_byte, for a run of bytes at once.
-  void put_bytes(const unsigned char* data, std::size_t size);
+  void put_bytes(const unsigned char* data, std::size_t size) {
+    if (!put_plain_bytes(data, size)) put_bytes_slow(data, size);
+  }
   void put_string(std::string_view text) {
     put_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   }
@@ -71,7 +78,17 @@ class PrinterStream {
   CharSet invoked() const { return invoked_; }
 
   // CSI "y;xf": an absolute position, vertical first, in 0.01 mm.
-  void move_to(int32_t y, int32_t x);
+  void move_to(int32_t y, int32_t x) {
+    if (x != last_x_) set_last_x(x);
+    if (kBufferSize - used_ < kPositionRoom) flush();
+    unsigned char* p = buffer_.get() + used_;
+    p[0] = ESC;
+    p[1] = '[';
+    p = put_signed(p + 2, y);
+    // The whole array goes in one store; the bytes past ";xf" are written over by what follows.
+    std::memcpy(p, last_x_text_, sizeof last_x_text_);
+    used_ = static_cast<std::size_t>(p + last_x_size_ - buffer_.get());
+  }
   // A line between two points, each given horizontal first.
   void draw_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   // A rectangle between two opposite corners, each given horizontal first.
@@ -98,15 +115,51 @@ class PrinterStream {
     }
   }
   void put_raw_slow(const char* data, std::size_t size);
+  void put_bytes_slow(const unsigned char* data, std::size_t size);
+
+  // Copies a run of at least 16 bytes that holds no newline and fits the buffer, 16 bytes at a
+  // time, the last block ending at the run's end (over the one before it); false, with nothing
+  // taken, for any other run. Neither side is touched outside the run.
+  bool put_plain_bytes(const unsigned char* data, std::size_t size) {
+#ifdef FOLIOSET_STREAM_SSE2
+    if (size < 16 || size > kBufferSize - used_) return false;
+    unsigned char* const out = buffer_.get() + used_;
+    const __m128i newline = _mm_set1_epi8('\n');
+    __m128i found = _mm_setzero_si128();
+    std::size_t k = 0;
+    for (;;) {
+      if (k > size - 16) k = size - 16;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+      found = _mm_or_si128(found, _mm_cmpeq_epi8(v, newline));
+      if (k == size - 16) break;
+      k += 16;
+    }
+    if (_mm_movemask_epi8(found) != 0) return false;
+    used_ += size;
+    return true;
+#else
+    (void)data;
+    (void)size;
+    return false;
+#endif
+  }
+  // Makes ";xf" the text that follows each vertical position.
+  void set_last_x(int32_t x);
+  // Writes the decimal digits of `value`, after a '-' when negative, at `p`; returns their end.
+  static unsigned char* put_signed(unsigned char* p, int32_t value);
+
+  // Room a position takes in the buffer at most: CSI, 11 characters of y, and last_x_text_.
+  static constexpr std::size_t kPositionRoom = 2 + 11 + 16;
 
   Sink& sink_;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t used_ = 0;
   CharSet invoked_ = CharSet::G0;
-  // The text ";X" of the last horizontal position moved to: lines of a page share it.
+  // The text ";Xf" of the last horizontal position moved to: lines of a page share it.
   int32_t last_x_ = 0;
-  char last_x_text_[12] = {';', '0'};
-  std::size_t last_x_size_ = 2;
+  unsigned char last_x_text_[16] = {';', '0', 'f'};
+  std::size_t last_x_size_ = 3;
 };
 
 }  // namespace lips

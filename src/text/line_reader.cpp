@@ -4,6 +4,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__) && !defined(FOLIOSET_NO_SIMD)
+#include <emmintrin.h>
+#define FOLIOSET_LINE_SSE2 1
+#endif
+
 #include "encoding/pair_table.h"
 #include "text/jis_escape.h"
 
@@ -24,6 +29,39 @@ uint64_t unprintable(uint64_t w) {
   const uint64_t below_space = (w - kOnes * 0x20) & ~w & kHigh;
   const uint64_t above_tilde = ((w + kOnes * (0x7F - 0x7E)) | w) & kHigh;
   return below_space | above_tilde;
+}
+
+// Copies the printable ASCII (0x20 to 0x7E) at the start of `in`, at most `limit` bytes, to
+// `out`; returns how many. Blocks are stored before they are tested: bytes past the run are
+// written over by what follows them, and neither side is touched past `limit`.
+std::size_t copy_printable(const unsigned char* in, std::size_t limit, unsigned char* out) {
+  std::size_t m = 0;
+#ifdef FOLIOSET_LINE_SSE2
+  // 16 bytes at a time: a signed compare puts 0x80 to 0xFF below the space.
+  const __m128i below = _mm_set1_epi8(0x1F);
+  const __m128i above = _mm_set1_epi8(0x7F);
+  while (m + 16 <= limit) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + m));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m), v);
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above));
+    const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(printable)) ^ 0xFFFFu;
+    if (other != 0) return m + static_cast<std::size_t>(std::countr_zero(other));
+    m += 16;
+  }
+#endif
+  while (m + 8 <= limit) {
+    uint64_t word;
+    std::memcpy(&word, in + m, sizeof word);
+    std::memcpy(out + m, &word, sizeof word);
+    const uint64_t other = unprintable(word);
+    if (other != 0) return m + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+    m += 8;
+  }
+  while (m < limit && in[m] >= 0x20 && in[m] < 0x7F) {
+    out[m] = in[m];
+    ++m;
+  }
+  return m;
 }
 }  // namespace
 
@@ -84,21 +122,9 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
     if (plain[c]) {
       const std::size_t limit =
           std::min({size - n, static_cast<std::size_t>(left), byte_limit - pos});
-      // Printable ASCII, plain in every code and state, is copied a word at a time up to the
-      // first other byte. Each word is stored before it is tested; bytes past the run's end
-      // are written over by what follows them.
-      std::size_t m = 0;
-      while (m + 8 <= limit) {
-        uint64_t word;
-        std::memcpy(&word, p + n + m, sizeof word);
-        std::memcpy(line + pos + m, &word, sizeof word);
-        const uint64_t other = unprintable(word);
-        if (other != 0) {
-          m += static_cast<std::size_t>(std::countr_zero(other)) / 8;
-          break;
-        }
-        m += 8;
-      }
+      // Printable ASCII, plain in every code and state, is copied a block at a time up to the
+      // first other byte; the table takes the plain bytes of other kinds.
+      std::size_t m = copy_printable(p + n, limit, line + pos);
       while (m < limit && plain[p[n + m]]) {
         line[pos + m] = p[n + m];
         ++m;
@@ -290,8 +316,10 @@ Read LineReader::read_line() {
   while (columns < line_width_) {
     if (pos + shift_bytes_ >= kLineByteLimit) break;
 
-    // Runs of plain characters and pairs are copied straight from the input's buffer.
-    if (copy_run(pos, columns) > 0) continue;
+    // Runs of plain characters and pairs are copied straight from the input's buffer, up to
+    // a byte they cannot take, the end of the buffer or the end of the line.
+    copy_run(pos, columns);
+    if (columns >= line_width_ || pos + shift_bytes_ >= kLineByteLimit) break;
 
     const int c = input.get();
     switch (c) {
@@ -317,15 +345,19 @@ Read LineReader::read_line() {
           }
         }
         return finish(pos, Read::FORM_FEED);
-      case kTab:
-        do {
-          line[pos++] = ' ';
-          ++columns;
-        } while (columns % settings.tab_width != 0 && columns < line_width_);
+      case kTab: {
+        // Spaces up to the next tab stop or the end of the line, at least one. All 32 that a
+        // tab can take are stored; those past its own are written over by what follows.
+        const int32_t spaces = std::min(settings.tab_width - columns % settings.tab_width,
+                                        line_width_ - columns);
+        std::memset(line + pos, ' ', 32);
+        pos += static_cast<std::size_t>(spaces);
+        columns += spaces;
         if (columns % settings.tab_width != 0) {
           tab_carry_ = settings.tab_width - columns % settings.tab_width;
         }
         break;
+      }
       case kBackspace:
         backspace(pos, columns);
         break;
