@@ -1,6 +1,7 @@
 #include "dump/dump_page.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "dump/dump_line.h"
@@ -49,12 +50,26 @@ const DumpLayout& layout_of(const page::PageWriter& pages) {
 }
 
 // Replaces `line` with the row's address field: " %06X  " or "%04X  ".
+// The two hexadecimal digits of each byte value.
+struct HexPairs {
+  char digits[256][2];
+  constexpr HexPairs() : digits() {
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (int c = 0; c < 256; ++c) {
+      digits[c][0] = hex[c >> 4];
+      digits[c][1] = hex[c & 15];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
 void write_address(page::LineBuffer& line, const DumpLayout& layout, uint32_t address) {
-  constexpr char digits[] = "0123456789ABCDEF";
   unsigned char* p = line.bytes;
   if (layout.address_digits == 6) *p++ = ' ';
-  for (int shift = 4 * (layout.address_digits - 1); shift >= 0; shift -= 4) {
-    *p++ = digits[(address >> shift) & 15];
+  // A byte of the address at a time, from the highest its digits show.
+  for (int shift = 4 * (layout.address_digits - 2); shift >= 0; shift -= 8) {
+    std::memcpy(p, kHexPairs.digits[(address >> shift) & 0xFF], 2);
+    p += 2;
   }
   *p++ = ' ';
   *p++ = ' ';

@@ -87,13 +87,15 @@ unsigned char* PrinterStream::put_signed(unsigned char* p, int32_t value) {
   return end;
 }
 
-void PrinterStream::set_last_x(int32_t x) {
-  unsigned char* p = last_x_text_;
-  *p++ = ';';
-  p = put_signed(p, x);
-  *p++ = 'f';
-  last_x_size_ = static_cast<std::size_t>(p - last_x_text_);
-  last_x_ = x;
+void PrinterStream::set_position_text(PositionText& slot, int32_t value, const char* before,
+                                      const char* after) {
+  // At most 2 + 11 + 1 bytes: "CSI -2147483648" or ";-2147483648f".
+  unsigned char* p = slot.text;
+  while (*before != 0) *p++ = static_cast<unsigned char>(*before++);
+  p = put_signed(p, value);
+  while (*after != 0) *p++ = static_cast<unsigned char>(*after++);
+  slot.size = static_cast<uint32_t>(p - slot.text);
+  slot.value = value;
 }
 
 void PrinterStream::draw_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

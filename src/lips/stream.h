@@ -79,15 +79,15 @@ class PrinterStream {
 
   // CSI "y;xf": an absolute position, vertical first, in 0.01 mm.
   void move_to(int32_t y, int32_t x) {
-    if (x != last_x_) set_last_x(x);
+    const PositionText& start = position_text(y_texts_, y, "\x1b[", "");
+    const PositionText& end = position_text(x_texts_, x, ";", "f");
     if (kBufferSize - used_ < kPositionRoom) flush();
-    unsigned char* p = buffer_.get() + used_;
-    p[0] = ESC;
-    p[1] = '[';
-    p = put_signed(p + 2, y);
-    // The whole array goes in one store; the bytes past ";xf" are written over by what follows.
-    std::memcpy(p, last_x_text_, sizeof last_x_text_);
-    used_ = static_cast<std::size_t>(p + last_x_size_ - buffer_.get());
+    // Whole arrays go in single stores; the bytes past each text are written over by what
+    // follows.
+    unsigned char* const p = buffer_.get() + used_;
+    std::memcpy(p, start.text, sizeof start.text);
+    std::memcpy(p + start.size, end.text, sizeof end.text);
+    used_ += start.size + end.size;
   }
   // A line between two points, each given horizontal first.
   void draw_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -144,22 +144,36 @@ class PrinterStream {
     return false;
 #endif
   }
-  // Makes ";xf" the text that follows each vertical position.
-  void set_last_x(int32_t x);
+  // The text of one coordinate of a position, "CSI y" or ";xf": the lines of every page go to
+  // the same few heights and places, so the texts are kept by value in small tables, a slot
+  // for each hash of the value. `size` 0 marks a slot not yet written.
+  struct PositionText {
+    int32_t value = 0;
+    uint32_t size = 0;
+    unsigned char text[16];
+  };
+  template <std::size_t N>
+  static const PositionText& position_text(PositionText (&texts)[N], int32_t value,
+                                           const char* before, const char* after) {
+    static_assert((N & (N - 1)) == 0, "a power of two");
+    PositionText& slot = texts[(static_cast<uint32_t>(value) * 0x9E3779B1u) >> 24 & (N - 1)];
+    if (slot.value != value || slot.size == 0) set_position_text(slot, value, before, after);
+    return slot;
+  }
+  static void set_position_text(PositionText& slot, int32_t value, const char* before,
+                                const char* after);
   // Writes the decimal digits of `value`, after a '-' when negative, at `p`; returns their end.
   static unsigned char* put_signed(unsigned char* p, int32_t value);
 
-  // Room a position takes in the buffer at most: CSI, 11 characters of y, and last_x_text_.
-  static constexpr std::size_t kPositionRoom = 2 + 11 + 16;
+  // Room a position takes in the buffer at most: its two texts, each stored whole.
+  static constexpr std::size_t kPositionRoom = 16 + 16;
 
   Sink& sink_;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t used_ = 0;
   CharSet invoked_ = CharSet::G0;
-  // The text ";Xf" of the last horizontal position moved to: lines of a page share it.
-  int32_t last_x_ = 0;
-  unsigned char last_x_text_[16] = {';', '0', 'f'};
-  std::size_t last_x_size_ = 3;
+  PositionText y_texts_[256] = {};  // "CSI y"
+  PositionText x_texts_[64] = {};   // ";xf"
 };
 
 }  // namespace lips

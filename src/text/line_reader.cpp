@@ -63,6 +63,67 @@ std::size_t copy_printable(const unsigned char* in, std::size_t limit, unsigned 
   }
   return m;
 }
+
+// Wide pairs whose bytes all lie in two ranges for the lead and two for the second byte: a
+// lead in [lead_low[r], lead_high[r]] and a second byte in [second_low[r], second_high[r]].
+struct WidePairRanges {
+  unsigned char lead_low[2], lead_high[2], second_low[2], second_high[2];
+};
+
+// The ranges of a wide pair in each table, as its classifier and trail validator say.
+constexpr WidePairRanges wide_pair_ranges(encoding::PairCode code) {
+  switch (code) {
+    case encoding::PAIRS_SJIS:
+      return {{0x81, 0xE0}, {0x9F, 0xFC}, {0x40, 0x80}, {0x7E, 0xFC}};
+    case encoding::PAIRS_EUC:
+      return {{0xA1, 0xA1}, {0xFE, 0xFE}, {0xA1, 0xA1}, {0xFE, 0xFE}};
+    case encoding::PAIRS_JIS_KANJI:
+      return {{0x21, 0x21}, {0x7E, 0x7E}, {0x21, 0x21}, {0x7E, 0x7E}};
+  }
+  return {};
+}
+
+#ifdef FOLIOSET_LINE_SSE2
+// The bytes of `v` outside both ranges [low, low + span] that `ranges` holds as low, span, low,
+// span, one bit a byte (unsigned compares made of a wrapping subtraction and a minimum).
+unsigned outside(__m128i v, const unsigned char (&ranges)[4][16]) {
+  const auto at = [&ranges](int k) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(ranges[k]));
+  };
+  const __m128i first = _mm_sub_epi8(v, at(0));
+  const __m128i second = _mm_sub_epi8(v, at(2));
+  const __m128i in_first = _mm_cmpeq_epi8(_mm_min_epu8(first, at(1)), first);
+  const __m128i in_second = _mm_cmpeq_epi8(_mm_min_epu8(second, at(3)), second);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(in_first, in_second))) ^ 0xFFFFu;
+}
+#endif
+
+// Copies whole wide pairs from `in` to `out` a block of 16 bytes at a time while `readable`
+// bytes of `in` hold the block, up to `pairs` of them or the first pair whose bytes lie outside
+// `ranges`; returns how many. The last block may be stored past the pairs taken. The scalar loop
+// after it tests the pair it stopped at against the pair table and takes over.
+std::size_t copy_wide_pairs(const unsigned char* in, std::size_t pairs, std::size_t readable,
+                            unsigned char* out, const unsigned char (&ranges)[4][16]) {
+  std::size_t k = 0;
+#ifdef FOLIOSET_LINE_SSE2
+  while (k < pairs && 2 * k + 16 <= readable) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), v);
+    const unsigned bad = outside(v, ranges);
+    const std::size_t whole = bad != 0 ? static_cast<std::size_t>(std::countr_zero(bad)) / 2 : 8;
+    const std::size_t taken = std::min(whole, pairs - k);
+    k += taken;
+    if (taken < 8) break;
+  }
+#else
+  (void)in;
+  (void)pairs;
+  (void)readable;
+  (void)out;
+  (void)ranges;
+#endif
+  return k;
+}
 }  // namespace
 
 LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
@@ -94,6 +155,18 @@ LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
                                   ? static_cast<uint8_t>(encoding::char_width(kind))
                                   : 0;
     }
+    // The block test of wide pairs: even bytes of a block are leads, odd bytes second bytes.
+    const WidePairRanges r = wide_pair_ranges(pair_code(state));
+    for (int k = 0; k < 16; k += 2) {
+      for (int range = 0; range < 2; ++range) {
+        pair_ranges_[state][2 * range][k] = r.lead_low[range];
+        pair_ranges_[state][2 * range][k + 1] = r.second_low[range];
+        pair_ranges_[state][2 * range + 1][k] =
+            static_cast<unsigned char>(r.lead_high[range] - r.lead_low[range]);
+        pair_ranges_[state][2 * range + 1][k + 1] =
+            static_cast<unsigned char>(r.second_high[range] - r.second_low[range]);
+      }
+    }
   }
 }
 
@@ -107,10 +180,7 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   const int state = settings_.code == encoding::KanjiCode::JIS && kanji_in_ ? 1 : 0;
   const bool* plain = plain_[state];
   const uint8_t* pair_width = pair_width_[state];
-  const uint8_t* pair_columns = encoding::pair_columns(
-      state == 1                                   ? encoding::PAIRS_JIS_KANJI
-      : settings_.code == encoding::KanjiCode::EUC ? encoding::PAIRS_EUC
-                                                   : encoding::PAIRS_SJIS);
+  const uint8_t* pair_columns = encoding::pair_columns(pair_code(state));
   unsigned char* const line = line_.bytes;
   const std::size_t byte_limit = kLineByteLimit - shift_bytes_;
   int32_t left = line_width_ - columns;
@@ -147,6 +217,13 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
     const std::size_t start = n;
     const std::size_t start_pos = pos;
     const uint8_t run_width = pair_width[c];
+    if (run_width == 2) {
+      const std::size_t copied =
+          copy_wide_pairs(p + n, safe, size - n, line + pos, pair_ranges_[state]);
+      n += 2 * copied;
+      pos += 2 * copied;
+      safe -= copied;
+    }
     for (; safe > 0; --safe) {
       // A second byte that is not valid takes the byte-at-a-time path, which shows a geta mark.
       if (pair_columns[p[n] << 8 | p[n + 1]] != run_width) break;

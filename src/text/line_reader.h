@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "encoding/kanji.h"
+#include "encoding/pair_table.h"
 #include "input/stream.h"
 #include "lips/stream.h"
 #include "page/line_buffer.h"
@@ -63,6 +64,12 @@ class LineReader {
     uint8_t shifts;    // the line's last shifts that belong to the item (a shift, a JIS geta mark)
   };
 
+  // The table of pairs in a JIS shift state (1: inside a kanji run).
+  encoding::PairCode pair_code(int state) const {
+    return state == 1                                   ? encoding::PAIRS_JIS_KANJI
+           : settings_.code == encoding::KanjiCode::EUC ? encoding::PAIRS_EUC
+                                                        : encoding::PAIRS_SJIS;
+  }
   // Copies plain characters and pairs from the input's buffer; returns the bytes taken.
   std::size_t copy_run(std::size_t& pos, int32_t& columns);
   void store_shift(std::size_t pos, lips::CharSet set);
@@ -95,6 +102,9 @@ class LineReader {
   std::size_t shift_bytes_ = 0;  // bytes of the shift codes the line will be sent with
   bool plain_[2][256] = {};       // [JIS kanji run][byte]: a plain one-column character
   uint8_t pair_width_[2][256] = {};  // [JIS kanji run][byte]: columns of a pair it opens, or 0
+  // [JIS kanji run]: low, span, low, span of the two ranges that hold a wide pair's bytes, a
+  // lead in even bytes and a second byte in odd ones, for the block test of pairs.
+  alignas(16) unsigned char pair_ranges_[2][4][16] = {};
   encoding::GetaMark geta_{};        // the geta mark in the job's code
   // items_[1] to items_[item_count_] are the line's items; items_[0] ends nowhere, so that the
   // last item can be looked at without asking first whether there is one.
