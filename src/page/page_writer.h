@@ -69,6 +69,9 @@ class PageWriter {
   PageGeometry geometry_;
   FooterTitle title_;
   bool range_ended_ = false;
+  // The frame_left of the page placed last: every line of a page asks for it.
+  int32_t placed_page_ = 0;
+  int32_t placed_frame_left_ = 0;
 };
 
 }  // namespace page

@@ -184,6 +184,7 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   unsigned char* const line = line_.bytes;
   const std::size_t byte_limit = kLineByteLimit - shift_bytes_;
   int32_t left = line_width_ - columns;
+  const int32_t tab_width = settings_.tab_width;
   std::size_t n = 0;
   // Each byte is taken only while the line has a column left and holds fewer than the byte
   // limit, as the byte-at-a-time path does.
@@ -202,6 +203,18 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
       pos += m;
       n += m;
       left -= static_cast<int32_t>(m);
+      continue;
+    }
+    if (c == kTab) {
+      // A tab whose spaces fit the line, up to its stop; one that would reach the line's end
+      // takes the byte-at-a-time path, which owes the rest to the continuation line. All 32
+      // spaces that a tab can take are stored; those past its own are written over.
+      const int32_t spaces = tab_width - (line_width_ - left) % tab_width;
+      if (spaces > left) break;
+      std::memset(line + pos, ' ', 32);
+      pos += static_cast<std::size_t>(spaces);
+      left -= spaces;
+      ++n;
       continue;
     }
     // Pairs whose valid second bytes are buffered. While `safe` more pairs surely fit the
