@@ -18,12 +18,12 @@ constexpr char kAsciiLabel[] = "[    ASCII     ]";
 // A dump layout, by the pages a sheet it prints (A4 landscape, medium font).
 struct DumpLayout {
   int32_t pages_per_sheet;
-  bool kanji_column;     // the rows end in a kanji column
-  int address_digits;    // hexadecimal digits of a row's address, after a space when 6
+  bool kanji_column;   // the rows end in a kanji column
+  int address_digits;  // hexadecimal digits of a row's address, after a space when 6
   uint32_t address_wrap;
   int rule_count;
-  int32_t rules[3];      // vertical rules at these character positions
-  int32_t right_inset;   // horizontal rules end this many characters short of the frame
+  int32_t rules[3];     // vertical rules at these character positions
+  int32_t right_inset;  // horizontal rules end this many characters short of the frame
 };
 
 constexpr DumpLayout kDumpLayouts[] = {
@@ -94,8 +94,8 @@ void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t p
     const char* kanji_label = code == encoding::KanjiCode::SJIS   ? "[  Kanji(SJIS)  ]"
                               : code == encoding::KanjiCode::UTF8 ? "[  Kanji(UTF-8) ]"
                                                                   : "[  Kanji(EUC)   ]";
-    length = std::snprintf(header, sizeof header, "  ADDR   %s  %s  %s", kHexLabels,
-                           kAsciiLabel, kanji_label);
+    length = std::snprintf(header, sizeof header, "  ADDR   %s  %s  %s", kHexLabels, kAsciiLabel,
+                           kanji_label);
   }
   line.assign(std::string_view(header, static_cast<std::size_t>(length)));
   pages.place_line(line, 1, page);

@@ -7,7 +7,9 @@ namespace lips {
 PrinterStream::PrinterStream(Sink& sink)
     : sink_(sink), buffer_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)) {}
 
-PrinterStream::~PrinterStream() { flush(); }
+PrinterStream::~PrinterStream() {
+  flush();
+}
 
 void PrinterStream::flush() {
   if (used_ > 0) sink_.write(buffer_.get(), used_);

@@ -20,8 +20,8 @@ inline constexpr int32_t kTextIndent = 150;
 struct PageSetup {
   Layout layout;
   lips::FontSize font = lips::FontSize::MEDIUM;
-  int32_t first_sheet = 1;       // first sheet printed, counted from 1
-  int32_t last_sheet = 30000;     // last sheet printed, not below first_sheet
+  int32_t first_sheet = 1;      // first sheet printed, counted from 1
+  int32_t last_sheet = 30000;   // last sheet printed, not below first_sheet
   std::string_view date_stamp;  // 24 characters and a line feed
   // The footer's title as the job names it; the writer makes its printer form from the text.
   std::string_view title;

@@ -144,7 +144,7 @@ LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
       const auto byte = static_cast<unsigned char>(c);
       encoding::ByteClass kind;
       if (jis) {
-        kind = state == 0                        ? encoding::classify_jis_single(byte)
+        kind = state == 0                      ? encoding::classify_jis_single(byte)
                : encoding::jis_pair_byte(byte) ? encoding::PAIR_WIDE
                                                : encoding::NO_CHARACTER;
       } else {
@@ -220,8 +220,8 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
     // Pairs whose valid second bytes are buffered. While `safe` more pairs surely fit the
     // buffer, the columns and the byte limit, those bounds go untested.
     if (pair_width[c] == 0) break;
-    std::size_t safe = std::min({(size - n) / 2, static_cast<std::size_t>(left) / 2,
-                                 (byte_limit - pos) / 2});
+    std::size_t safe =
+        std::min({(size - n) / 2, static_cast<std::size_t>(left) / 2, (byte_limit - pos) / 2});
     if (safe == 0) {
       if (pair_width[c] > left || size - n < 2) break;
       safe = 1;  // one pair still fits, tested in full
@@ -438,8 +438,8 @@ Read LineReader::read_line() {
       case kTab: {
         // Spaces up to the next tab stop or the end of the line, at least one. All 32 that a
         // tab can take are stored; those past its own are written over by what follows.
-        const int32_t spaces = std::min(settings.tab_width - columns % settings.tab_width,
-                                        line_width_ - columns);
+        const int32_t spaces =
+            std::min(settings.tab_width - columns % settings.tab_width, line_width_ - columns);
         std::memset(line + pos, ' ', 32);
         pos += static_cast<std::size_t>(spaces);
         columns += spaces;

@@ -29,7 +29,7 @@ enum class Read : int {
 
 struct ReaderSettings {
   encoding::KanjiCode code = encoding::KanjiCode::SJIS;
-  int32_t tab_width = 4;       // half-width columns between tab stops
+  int32_t tab_width = 4;  // half-width columns between tab stops
   bool line_numbers = false;
   int32_t chars_per_line = 0;  // half-width columns of a printed line, numbers included
   bool strip_escapes = false;  // terminal escape sequences print as nothing
@@ -57,11 +57,11 @@ class LineReader {
   // shifts do not pile up. A run of pairs of one width copied together is one item; a backspace
   // takes its characters off one at a time.
   struct Item {
-    uint16_t end;      // offset just past the item in line_buffer
-    uint16_t count;    // characters, each `size` bytes and `columns` wide
-    uint8_t size;      // bytes of one character; 0 for a shift
-    uint8_t columns;   // of one character; 0 for a shift
-    uint8_t shifts;    // the line's last shifts that belong to the item (a shift, a JIS geta mark)
+    uint16_t end;     // offset just past the item in line_buffer
+    uint16_t count;   // characters, each `size` bytes and `columns` wide
+    uint8_t size;     // bytes of one character; 0 for a shift
+    uint8_t columns;  // of one character; 0 for a shift
+    uint8_t shifts;   // the line's last shifts that belong to the item (a shift, a JIS geta mark)
   };
 
   // The table of pairs in a JIS shift state (1: inside a kanji run).
@@ -98,14 +98,14 @@ class LineReader {
   int32_t line_number_ = 1;
   int64_t geta_marks_ = 0;
   bool at_line_start_ = true;
-  int32_t tab_carry_ = 0;       // spaces a tab still owes to the continuation line
-  std::size_t shift_bytes_ = 0;  // bytes of the shift codes the line will be sent with
-  bool plain_[2][256] = {};       // [JIS kanji run][byte]: a plain one-column character
+  int32_t tab_carry_ = 0;            // spaces a tab still owes to the continuation line
+  std::size_t shift_bytes_ = 0;      // bytes of the shift codes the line will be sent with
+  bool plain_[2][256] = {};          // [JIS kanji run][byte]: a plain one-column character
   uint8_t pair_width_[2][256] = {};  // [JIS kanji run][byte]: columns of a pair it opens, or 0
   // [JIS kanji run]: low, span, low, span of the two ranges that hold a wide pair's bytes, a
   // lead in even bytes and a second byte in odd ones, for the block test of pairs.
   alignas(16) unsigned char pair_ranges_[2][4][16] = {};
-  encoding::GetaMark geta_{};        // the geta mark in the job's code
+  encoding::GetaMark geta_{};  // the geta mark in the job's code
   // items_[1] to items_[item_count_] are the line's items; items_[0] ends nowhere, so that the
   // last item can be looked at without asking first whether there is one.
   static constexpr uint16_t kNoItemEnd = 0xFFFF;

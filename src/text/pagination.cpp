@@ -2,8 +2,7 @@
 
 namespace text {
 
-int64_t paginate_text(input::InputStream& input, page::PageWriter& pages,
-                      ReaderSettings settings) {
+int64_t paginate_text(input::InputStream& input, page::PageWriter& pages, ReaderSettings settings) {
   settings.chars_per_line = pages.geometry().chars_per_line;
   page::LineBuffer line;
   LineReader reader(input, line, settings);

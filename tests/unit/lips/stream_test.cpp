@@ -105,10 +105,10 @@ TEST(PrinterStream, PutBytesAgreesWithPutByteOnRandomRuns) {
 
 // Positions against printf's decimal numbers, at each count of digits and across the buffer's end.
 TEST(PrinterStream, PositionsAgreeWithPrintf) {
-  const int32_t values[] = {0,          1,          -1,        9,         10,        99,
-                            100,        999,        1000,      9999,      10000,     19260,
-                            99999,      100000,     -100000,   999999999, 1000000000,
-                            INT32_MAX,  INT32_MIN,  -35,       -999999999};
+  const int32_t values[] = {0,         1,      -1,        9,         10,         99,
+                            100,       999,    1000,      9999,      10000,      19260,
+                            99999,     100000, -100000,   999999999, 1000000000, INT32_MAX,
+                            INT32_MIN, -35,    -999999999};
   support::MemoryPrinter m;
   m.out.put_string(std::string(lips::PrinterStream::kBufferSize - 40, 'x'));
   std::string expected(lips::PrinterStream::kBufferSize - 40, 'x');
