@@ -170,7 +170,7 @@ LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
   }
 }
 
-std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
+bool LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   // Byte stores into the line may alias anything, so the position is kept in a local.
   std::size_t pos = line_pos;
   input::InputStream& input = input_;
@@ -186,6 +186,7 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   int32_t left = line_width_ - columns;
   const int32_t tab_width = settings_.tab_width;
   std::size_t n = 0;
+  bool line_fed = false;
   // Each byte is taken only while the line has a column left and holds fewer than the byte
   // limit, as the byte-at-a-time path does.
   while (n < size && left > 0 && pos < byte_limit) {
@@ -219,6 +220,12 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
     }
     // Pairs whose valid second bytes are buffered. While `safe` more pairs surely fit the
     // buffer, the columns and the byte limit, those bounds go untested.
+    if (c == kLineFeed) {
+      // The line ends here, as the byte-at-a-time path ends it.
+      ++n;
+      line_fed = true;
+      break;
+    }
     if (pair_width[c] == 0) break;
     std::size_t safe =
         std::min({(size - n) / 2, static_cast<std::size_t>(left) / 2, (byte_limit - pos) / 2});
@@ -258,7 +265,7 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   columns = line_width_ - left;
   line_pos = pos;
   input.consume(n);
-  return n;
+  return line_fed;
 }
 
 void LineReader::add_shift(std::size_t pos, lips::CharSet set) {
@@ -408,7 +415,11 @@ Read LineReader::read_line() {
 
     // Runs of plain characters and pairs are copied straight from the input's buffer, up to
     // a byte they cannot take, the end of the buffer or the end of the line.
-    copy_run(pos, columns);
+    if (copy_run(pos, columns)) {
+      ++line_number_;
+      at_line_start_ = true;
+      return finish(pos);
+    }
     if (columns >= line_width_ || pos + shift_bytes_ >= kLineByteLimit) break;
 
     const int c = input.get();

@@ -70,8 +70,9 @@ class LineReader {
            : settings_.code == encoding::KanjiCode::EUC ? encoding::PAIRS_EUC
                                                         : encoding::PAIRS_SJIS;
   }
-  // Copies plain characters and pairs from the input's buffer; returns the bytes taken.
-  std::size_t copy_run(std::size_t& pos, int32_t& columns);
+  // Copies plain characters, tabs and pairs from the input's buffer; true when it took a line
+  // feed, which ends the line.
+  bool copy_run(std::size_t& pos, int32_t& columns);
   void store_shift(std::size_t pos, lips::CharSet set);
   void add_shift(std::size_t pos, lips::CharSet set);
   // Stores a two-byte item of `width` columns when it fits the line; false when it does not.
