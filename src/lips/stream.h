@@ -126,15 +126,14 @@ class PrinterStream {
     unsigned char* const out = buffer_.get() + used_;
     const __m128i newline = _mm_set1_epi8('\n');
     __m128i found = _mm_setzero_si128();
-    std::size_t k = 0;
-    for (;;) {
-      if (k > size - 16) k = size - 16;
+    const auto block = [&](std::size_t k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
       found = _mm_or_si128(found, _mm_cmpeq_epi8(v, newline));
-      if (k == size - 16) break;
-      k += 16;
-    }
+    };
+    const std::size_t last = size - 16;
+    for (std::size_t k = 0; k < last; k += 16) block(k);
+    block(last);
     if (_mm_movemask_epi8(found) != 0) return false;
     used_ += size;
     return true;
