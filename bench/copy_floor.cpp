@@ -1,5 +1,5 @@
-// The copy floor: standard input to standard output one byte at a time through stdio, a line
-// feed going out as CR LF. A text job that keeps up with this costs nothing beyond the copy.
+// The byte-at-a-time copy floor: standard input to standard output one byte at a time through
+// stdio, a line feed going out as CR LF: the plainest loop that does a text job's copying.
 #include <cstdio>
 
 int main() {

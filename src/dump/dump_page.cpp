@@ -1,6 +1,7 @@
 #include "dump/dump_page.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "dump/dump_line.h"
@@ -17,12 +18,12 @@ constexpr char kAsciiLabel[] = "[    ASCII     ]";
 // A dump layout, by the pages a sheet it prints (A4 landscape, medium font).
 struct DumpLayout {
   int32_t pages_per_sheet;
-  bool kanji_column;     // the rows end in a kanji column
-  int address_digits;    // hexadecimal digits of a row's address, after a space when 6
+  bool kanji_column;   // the rows end in a kanji column
+  int address_digits;  // hexadecimal digits of a row's address, after a space when 6
   uint32_t address_wrap;
   int rule_count;
-  int32_t rules[3];      // vertical rules at these character positions
-  int32_t right_inset;   // horizontal rules end this many characters short of the frame
+  int32_t rules[3];     // vertical rules at these character positions
+  int32_t right_inset;  // horizontal rules end this many characters short of the frame
 };
 
 constexpr DumpLayout kDumpLayouts[] = {
@@ -49,12 +50,26 @@ const DumpLayout& layout_of(const page::PageWriter& pages) {
 }
 
 // Replaces `line` with the row's address field: " %06X  " or "%04X  ".
+// The two hexadecimal digits of each byte value.
+struct HexPairs {
+  char digits[256][2];
+  constexpr HexPairs() : digits() {
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (int c = 0; c < 256; ++c) {
+      digits[c][0] = hex[c >> 4];
+      digits[c][1] = hex[c & 15];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
 void write_address(page::LineBuffer& line, const DumpLayout& layout, uint32_t address) {
-  constexpr char digits[] = "0123456789ABCDEF";
   unsigned char* p = line.bytes;
   if (layout.address_digits == 6) *p++ = ' ';
-  for (int shift = 4 * (layout.address_digits - 1); shift >= 0; shift -= 4) {
-    *p++ = digits[(address >> shift) & 15];
+  // A byte of the address at a time, from the highest its digits show.
+  for (int shift = 4 * (layout.address_digits - 2); shift >= 0; shift -= 8) {
+    std::memcpy(p, kHexPairs.digits[(address >> shift) & 0xFF], 2);
+    p += 2;
   }
   *p++ = ' ';
   *p++ = ' ';
@@ -116,6 +131,7 @@ void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding:
   int32_t page = 1;
   int32_t line_index = kFirstRowLine;
   bool more = true;
+  bool in_range = pages.page_in_range(page);  // asked once a page
   // Every dump has a row, even of an empty input, so a page is open when the loop ends unless
   // the last row filled it.
   while (more) {
@@ -123,7 +139,7 @@ void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding:
     write_address(line, layout, dump_address);
     dump_address += 16;
     more = rows.format_dump_line(input, line);
-    if (pages.page_in_range(page)) {
+    if (in_range) {
       pages.place_line(line, line_index, page);
       // The page's first row goes out before its header.
       if (line_index == kFirstRowLine) draw_dump_header(pages, line, page, code);
@@ -133,6 +149,7 @@ void paginate_dump(input::InputStream& input, page::PageWriter& pages, encoding:
       ++page;
       line_index = kFirstRowLine;
       if (pages.past_range(page)) break;
+      in_range = pages.page_in_range(page);
     }
   }
   pages.finish_last_page(page, line_index > kFirstRowLine);

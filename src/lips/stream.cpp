@@ -7,7 +7,9 @@ namespace lips {
 PrinterStream::PrinterStream(Sink& sink)
     : sink_(sink), buffer_(std::make_unique_for_overwrite<unsigned char[]>(kBufferSize)) {}
 
-PrinterStream::~PrinterStream() { flush(); }
+PrinterStream::~PrinterStream() {
+  flush();
+}
 
 void PrinterStream::flush() {
   if (used_ > 0) sink_.write(buffer_.get(), used_);
@@ -25,7 +27,7 @@ void PrinterStream::put_raw_slow(const char* data, std::size_t size) {
   }
 }
 
-void PrinterStream::put_bytes(const unsigned char* data, std::size_t size) {
+void PrinterStream::put_bytes_slow(const unsigned char* data, std::size_t size) {
   const unsigned char* end = data + size;
   while (data < end) {
     const void* lf = std::memchr(data, '\n', static_cast<std::size_t>(end - data));
@@ -50,57 +52,52 @@ void PrinterStream::put_dcs(std::string_view text) {
 
 namespace {
 
-// Writes the decimal digits of `value` ending just before `end`; returns where they begin.
-char* digits_before(char* end, uint32_t value) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  while (value >= 100) {
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * (value % 100), 2);
-    value /= 100;
-  }
-  if (value >= 10) {
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * value, 2);
-  } else {
-    *--end = static_cast<char>('0' + value);
-  }
-  return end;
-}
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-// Writes a signed decimal number ending just before `end`; returns where it begins.
-char* signed_before(char* end, int32_t value) {
-  const uint32_t magnitude =
-      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  char* begin = digits_before(end, magnitude);
-  if (value < 0) *--begin = '-';
-  return begin;
+// Decimal digits of `value`. Positions have four or five.
+int digit_count(uint32_t value) {
+  if (value < 10000) return value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4;
+  int count = 5;
+  for (uint32_t bound = 100000; count < 10 && value >= bound; bound *= 10) ++count;
+  return count;
 }
 
 }  // namespace
 
-void PrinterStream::move_to(int32_t y, int32_t x) {
-  if (x != last_x_) {
-    char* const end = last_x_text_ + sizeof last_x_text_;
-    char* begin = signed_before(end, x);
-    *--begin = ';';
-    last_x_size_ = static_cast<std::size_t>(end - begin);
-    std::memmove(last_x_text_, begin, last_x_size_);
-    last_x_ = x;
+unsigned char* PrinterStream::put_signed(unsigned char* p, int32_t value) {
+  uint32_t magnitude = static_cast<uint32_t>(value);
+  if (value < 0) {
+    *p++ = '-';
+    magnitude = 0u - magnitude;
   }
-  // position_text: CSI, two numbers of at most 11 characters each, ';' and 'f', formatted
-  // from the end backwards.
-  char position_text[32];
-  char* end = position_text + sizeof position_text;
-  *--end = 'f';
-  end -= last_x_size_;
-  std::memcpy(end, last_x_text_, last_x_size_);
-  char* begin = signed_before(end, y);
-  *--begin = '[';
-  *--begin = '\x1b';
-  put_raw(begin, static_cast<std::size_t>(position_text + sizeof position_text - begin));
+  // The digits are written from the last, two at a time.
+  unsigned char* const end = p + digit_count(magnitude);
+  unsigned char* q = end;
+  while (magnitude >= 100) {
+    q -= 2;
+    std::memcpy(q, kPairs + 2 * (magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    std::memcpy(q - 2, kPairs + 2 * magnitude, 2);
+  } else {
+    q[-1] = static_cast<unsigned char>('0' + magnitude);
+  }
+  return end;
+}
+
+void PrinterStream::set_position_text(PositionText& slot, int32_t value, const char* before,
+                                      const char* after) {
+  // At most 2 + 11 + 1 bytes: "CSI -2147483648" or ";-2147483648f".
+  unsigned char* p = slot.text;
+  while (*before != 0) *p++ = static_cast<unsigned char>(*before++);
+  p = put_signed(p, value);
+  while (*after != 0) *p++ = static_cast<unsigned char>(*after++);
+  slot.size = static_cast<uint32_t>(p - slot.text);
+  slot.value = value;
 }
 
 void PrinterStream::draw_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

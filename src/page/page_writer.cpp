@@ -40,7 +40,11 @@ int32_t PageWriter::frame_left(int32_t page) const {
 void PageWriter::place_line(const LineBuffer& line, int32_t line_index, int32_t page) {
   const PageGeometry& g = geometry_;
   const int32_t y = g.line_pitch * line_index + g.top_margin + g.baseline_offset;
-  out_.move_to(y, frame_left(page) + kTextIndent);
+  if (page != placed_page_) {
+    placed_page_ = page;
+    placed_frame_left_ = frame_left(page);
+  }
+  out_.move_to(y, placed_frame_left_ + kTextIndent);
   std::size_t at = 0;
   for (std::size_t k = 0; k < line.shift_count; ++k) {
     const LineBuffer::Shift& shift = line.shifts[k];

@@ -31,8 +31,8 @@ class SheetObserver {
 struct PageSetup {
   Layout layout;
   lips::FontSize font = lips::FontSize::MEDIUM;
-  int32_t first_sheet = 1;       // first sheet printed, counted from 1
-  int32_t last_sheet = 30000;     // last sheet printed, not below first_sheet
+  int32_t first_sheet = 1;      // first sheet printed, counted from 1
+  int32_t last_sheet = 30000;   // last sheet printed, not below first_sheet
   std::string_view date_stamp;  // 24 characters and a line feed
   // The footer's title as the job names it; the writer makes its printer form from the text.
   std::string_view title;
@@ -83,6 +83,9 @@ class PageWriter {
   FooterTitle title_;
   bool range_ended_ = false;
   int32_t sheets_finished_ = 0;
+  // The frame_left of the page placed last: every line of a page asks for it.
+  int32_t placed_page_ = 0;
+  int32_t placed_frame_left_ = 0;
 };
 
 }  // namespace page

@@ -4,6 +4,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__) && !defined(FOLIOSET_NO_SIMD)
+#include <emmintrin.h>
+#define FOLIOSET_LINE_SSE2 1
+#endif
+
 #include "encoding/pair_table.h"
 #include "text/jis_escape.h"
 
@@ -25,6 +30,100 @@ uint64_t unprintable(uint64_t w) {
   const uint64_t above_tilde = ((w + kOnes * (0x7F - 0x7E)) | w) & kHigh;
   return below_space | above_tilde;
 }
+
+// Copies the printable ASCII (0x20 to 0x7E) at the start of `in`, at most `limit` bytes, to
+// `out`; returns how many. Blocks are stored before they are tested: bytes past the run are
+// written over by what follows them, and neither side is touched past `limit`.
+std::size_t copy_printable(const unsigned char* in, std::size_t limit, unsigned char* out) {
+  std::size_t m = 0;
+#ifdef FOLIOSET_LINE_SSE2
+  // 16 bytes at a time: a signed compare puts 0x80 to 0xFF below the space.
+  const __m128i below = _mm_set1_epi8(0x1F);
+  const __m128i above = _mm_set1_epi8(0x7F);
+  while (m + 16 <= limit) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + m));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m), v);
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above));
+    const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(printable)) ^ 0xFFFFu;
+    if (other != 0) return m + static_cast<std::size_t>(std::countr_zero(other));
+    m += 16;
+  }
+#endif
+  while (m + 8 <= limit) {
+    uint64_t word;
+    std::memcpy(&word, in + m, sizeof word);
+    std::memcpy(out + m, &word, sizeof word);
+    const uint64_t other = unprintable(word);
+    if (other != 0) return m + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+    m += 8;
+  }
+  while (m < limit && in[m] >= 0x20 && in[m] < 0x7F) {
+    out[m] = in[m];
+    ++m;
+  }
+  return m;
+}
+
+// Wide pairs whose bytes all lie in two ranges for the lead and two for the second byte: a
+// lead in [lead_low[r], lead_high[r]] and a second byte in [second_low[r], second_high[r]].
+struct WidePairRanges {
+  unsigned char lead_low[2], lead_high[2], second_low[2], second_high[2];
+};
+
+// The ranges of a wide pair in each table, as its classifier and trail validator say.
+constexpr WidePairRanges wide_pair_ranges(encoding::PairCode code) {
+  switch (code) {
+    case encoding::PAIRS_SJIS:
+      return {{0x81, 0xE0}, {0x9F, 0xFC}, {0x40, 0x80}, {0x7E, 0xFC}};
+    case encoding::PAIRS_EUC:
+      return {{0xA1, 0xA1}, {0xFE, 0xFE}, {0xA1, 0xA1}, {0xFE, 0xFE}};
+    case encoding::PAIRS_JIS_KANJI:
+      return {{0x21, 0x21}, {0x7E, 0x7E}, {0x21, 0x21}, {0x7E, 0x7E}};
+  }
+  return {};
+}
+
+#ifdef FOLIOSET_LINE_SSE2
+// The bytes of `v` outside both ranges [low, low + span] that `ranges` holds as low, span, low,
+// span, one bit a byte (unsigned compares made of a wrapping subtraction and a minimum).
+unsigned outside(__m128i v, const unsigned char (&ranges)[4][16]) {
+  const auto at = [&ranges](int k) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(ranges[k]));
+  };
+  const __m128i first = _mm_sub_epi8(v, at(0));
+  const __m128i second = _mm_sub_epi8(v, at(2));
+  const __m128i in_first = _mm_cmpeq_epi8(_mm_min_epu8(first, at(1)), first);
+  const __m128i in_second = _mm_cmpeq_epi8(_mm_min_epu8(second, at(3)), second);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(in_first, in_second))) ^ 0xFFFFu;
+}
+#endif
+
+// Copies whole wide pairs from `in` to `out` a block of 16 bytes at a time while `readable`
+// bytes of `in` hold the block, up to `pairs` of them or the first pair whose bytes lie outside
+// `ranges`; returns how many. The last block may be stored past the pairs taken. The scalar loop
+// after it tests the pair it stopped at against the pair table and takes over.
+std::size_t copy_wide_pairs(const unsigned char* in, std::size_t pairs, std::size_t readable,
+                            unsigned char* out, const unsigned char (&ranges)[4][16]) {
+  std::size_t k = 0;
+#ifdef FOLIOSET_LINE_SSE2
+  while (k < pairs && 2 * k + 16 <= readable) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), v);
+    const unsigned bad = outside(v, ranges);
+    const std::size_t whole = bad != 0 ? static_cast<std::size_t>(std::countr_zero(bad)) / 2 : 8;
+    const std::size_t taken = std::min(whole, pairs - k);
+    k += taken;
+    if (taken < 8) break;
+  }
+#else
+  (void)in;
+  (void)pairs;
+  (void)readable;
+  (void)out;
+  (void)ranges;
+#endif
+  return k;
+}
 }  // namespace
 
 LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
@@ -45,7 +144,7 @@ LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
       const auto byte = static_cast<unsigned char>(c);
       encoding::ByteClass kind;
       if (jis) {
-        kind = state == 0                        ? encoding::classify_jis_single(byte)
+        kind = state == 0                      ? encoding::classify_jis_single(byte)
                : encoding::jis_pair_byte(byte) ? encoding::PAIR_WIDE
                                                : encoding::NO_CHARACTER;
       } else {
@@ -56,10 +155,22 @@ LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
                                   ? static_cast<uint8_t>(encoding::char_width(kind))
                                   : 0;
     }
+    // The block test of wide pairs: even bytes of a block are leads, odd bytes second bytes.
+    const WidePairRanges r = wide_pair_ranges(pair_code(state));
+    for (int k = 0; k < 16; k += 2) {
+      for (int range = 0; range < 2; ++range) {
+        pair_ranges_[state][2 * range][k] = r.lead_low[range];
+        pair_ranges_[state][2 * range][k + 1] = r.second_low[range];
+        pair_ranges_[state][2 * range + 1][k] =
+            static_cast<unsigned char>(r.lead_high[range] - r.lead_low[range]);
+        pair_ranges_[state][2 * range + 1][k + 1] =
+            static_cast<unsigned char>(r.second_high[range] - r.second_low[range]);
+      }
+    }
   }
 }
 
-std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
+bool LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   // Byte stores into the line may alias anything, so the position is kept in a local.
   std::size_t pos = line_pos;
   input::InputStream& input = input_;
@@ -69,14 +180,13 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   const int state = settings_.code == encoding::KanjiCode::JIS && kanji_in_ ? 1 : 0;
   const bool* plain = plain_[state];
   const uint8_t* pair_width = pair_width_[state];
-  const uint8_t* pair_columns = encoding::pair_columns(
-      state == 1                                   ? encoding::PAIRS_JIS_KANJI
-      : settings_.code == encoding::KanjiCode::EUC ? encoding::PAIRS_EUC
-                                                   : encoding::PAIRS_SJIS);
+  const uint8_t* pair_columns = encoding::pair_columns(pair_code(state));
   unsigned char* const line = line_.bytes;
   const std::size_t byte_limit = kLineByteLimit - shift_bytes_;
   int32_t left = line_width_ - columns;
+  const int32_t tab_width = settings_.tab_width;
   std::size_t n = 0;
+  bool line_fed = false;
   // Each byte is taken only while the line has a column left and holds fewer than the byte
   // limit, as the byte-at-a-time path does.
   while (n < size && left > 0 && pos < byte_limit) {
@@ -84,21 +194,9 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
     if (plain[c]) {
       const std::size_t limit =
           std::min({size - n, static_cast<std::size_t>(left), byte_limit - pos});
-      // Printable ASCII, plain in every code and state, is copied a word at a time up to the
-      // first other byte. Each word is stored before it is tested; bytes past the run's end
-      // are written over by what follows them.
-      std::size_t m = 0;
-      while (m + 8 <= limit) {
-        uint64_t word;
-        std::memcpy(&word, p + n + m, sizeof word);
-        std::memcpy(line + pos + m, &word, sizeof word);
-        const uint64_t other = unprintable(word);
-        if (other != 0) {
-          m += static_cast<std::size_t>(std::countr_zero(other)) / 8;
-          break;
-        }
-        m += 8;
-      }
+      // Printable ASCII, plain in every code and state, is copied a block at a time up to the
+      // first other byte; the table takes the plain bytes of other kinds.
+      std::size_t m = copy_printable(p + n, limit, line + pos);
       while (m < limit && plain[p[n + m]]) {
         line[pos + m] = p[n + m];
         ++m;
@@ -108,11 +206,29 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
       left -= static_cast<int32_t>(m);
       continue;
     }
+    if (c == kTab) {
+      // A tab whose spaces fit the line, up to its stop; one that would reach the line's end
+      // takes the byte-at-a-time path, which owes the rest to the continuation line. All 32
+      // spaces that a tab can take are stored; those past its own are written over.
+      const int32_t spaces = tab_width - (line_width_ - left) % tab_width;
+      if (spaces > left) break;
+      std::memset(line + pos, ' ', 32);
+      pos += static_cast<std::size_t>(spaces);
+      left -= spaces;
+      ++n;
+      continue;
+    }
     // Pairs whose valid second bytes are buffered. While `safe` more pairs surely fit the
     // buffer, the columns and the byte limit, those bounds go untested.
+    if (c == kLineFeed) {
+      // The line ends here, as the byte-at-a-time path ends it.
+      ++n;
+      line_fed = true;
+      break;
+    }
     if (pair_width[c] == 0) break;
-    std::size_t safe = std::min({(size - n) / 2, static_cast<std::size_t>(left) / 2,
-                                 (byte_limit - pos) / 2});
+    std::size_t safe =
+        std::min({(size - n) / 2, static_cast<std::size_t>(left) / 2, (byte_limit - pos) / 2});
     if (safe == 0) {
       if (pair_width[c] > left || size - n < 2) break;
       safe = 1;  // one pair still fits, tested in full
@@ -121,6 +237,13 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
     const std::size_t start = n;
     const std::size_t start_pos = pos;
     const uint8_t run_width = pair_width[c];
+    if (run_width == 2) {
+      const std::size_t copied =
+          copy_wide_pairs(p + n, safe, size - n, line + pos, pair_ranges_[state]);
+      n += 2 * copied;
+      pos += 2 * copied;
+      safe -= copied;
+    }
     for (; safe > 0; --safe) {
       // A second byte that is not valid takes the byte-at-a-time path, which shows a geta mark.
       if (pair_columns[p[n] << 8 | p[n + 1]] != run_width) break;
@@ -142,7 +265,7 @@ std::size_t LineReader::copy_run(std::size_t& line_pos, int32_t& columns) {
   columns = line_width_ - left;
   line_pos = pos;
   input.consume(n);
-  return n;
+  return line_fed;
 }
 
 void LineReader::add_shift(std::size_t pos, lips::CharSet set) {
@@ -290,8 +413,14 @@ Read LineReader::read_line() {
   while (columns < line_width_) {
     if (pos + shift_bytes_ >= kLineByteLimit) break;
 
-    // Runs of plain characters and pairs are copied straight from the input's buffer.
-    if (copy_run(pos, columns) > 0) continue;
+    // Runs of plain characters and pairs are copied straight from the input's buffer, up to
+    // a byte they cannot take, the end of the buffer or the end of the line.
+    if (copy_run(pos, columns)) {
+      ++line_number_;
+      at_line_start_ = true;
+      return finish(pos);
+    }
+    if (columns >= line_width_ || pos + shift_bytes_ >= kLineByteLimit) break;
 
     const int c = input.get();
     switch (c) {
@@ -317,15 +446,19 @@ Read LineReader::read_line() {
           }
         }
         return finish(pos, Read::FORM_FEED);
-      case kTab:
-        do {
-          line[pos++] = ' ';
-          ++columns;
-        } while (columns % settings.tab_width != 0 && columns < line_width_);
+      case kTab: {
+        // Spaces up to the next tab stop or the end of the line, at least one. All 32 that a
+        // tab can take are stored; those past its own are written over by what follows.
+        const int32_t spaces =
+            std::min(settings.tab_width - columns % settings.tab_width, line_width_ - columns);
+        std::memset(line + pos, ' ', 32);
+        pos += static_cast<std::size_t>(spaces);
+        columns += spaces;
         if (columns % settings.tab_width != 0) {
           tab_carry_ = settings.tab_width - columns % settings.tab_width;
         }
         break;
+      }
       case kBackspace:
         backspace(pos, columns);
         break;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "encoding/kanji.h"
+#include "encoding/pair_table.h"
 #include "input/stream.h"
 #include "lips/stream.h"
 #include "page/line_buffer.h"
@@ -28,7 +29,7 @@ enum class Read : int {
 
 struct ReaderSettings {
   encoding::KanjiCode code = encoding::KanjiCode::SJIS;
-  int32_t tab_width = 4;       // half-width columns between tab stops
+  int32_t tab_width = 4;  // half-width columns between tab stops
   bool line_numbers = false;
   int32_t chars_per_line = 0;  // half-width columns of a printed line, numbers included
   bool strip_escapes = false;  // terminal escape sequences print as nothing
@@ -56,15 +57,22 @@ class LineReader {
   // shifts do not pile up. A run of pairs of one width copied together is one item; a backspace
   // takes its characters off one at a time.
   struct Item {
-    uint16_t end;      // offset just past the item in line_buffer
-    uint16_t count;    // characters, each `size` bytes and `columns` wide
-    uint8_t size;      // bytes of one character; 0 for a shift
-    uint8_t columns;   // of one character; 0 for a shift
-    uint8_t shifts;    // the line's last shifts that belong to the item (a shift, a JIS geta mark)
+    uint16_t end;     // offset just past the item in line_buffer
+    uint16_t count;   // characters, each `size` bytes and `columns` wide
+    uint8_t size;     // bytes of one character; 0 for a shift
+    uint8_t columns;  // of one character; 0 for a shift
+    uint8_t shifts;   // the line's last shifts that belong to the item (a shift, a JIS geta mark)
   };
 
-  // Copies plain characters and pairs from the input's buffer; returns the bytes taken.
-  std::size_t copy_run(std::size_t& pos, int32_t& columns);
+  // The table of pairs in a JIS shift state (1: inside a kanji run).
+  encoding::PairCode pair_code(int state) const {
+    return state == 1                                   ? encoding::PAIRS_JIS_KANJI
+           : settings_.code == encoding::KanjiCode::EUC ? encoding::PAIRS_EUC
+                                                        : encoding::PAIRS_SJIS;
+  }
+  // Copies plain characters, tabs and pairs from the input's buffer; true when it took a line
+  // feed, which ends the line.
+  bool copy_run(std::size_t& pos, int32_t& columns);
   void store_shift(std::size_t pos, lips::CharSet set);
   void add_shift(std::size_t pos, lips::CharSet set);
   // Stores a two-byte item of `width` columns when it fits the line; false when it does not.
@@ -91,11 +99,14 @@ class LineReader {
   int32_t line_number_ = 1;
   int64_t geta_marks_ = 0;
   bool at_line_start_ = true;
-  int32_t tab_carry_ = 0;       // spaces a tab still owes to the continuation line
-  std::size_t shift_bytes_ = 0;  // bytes of the shift codes the line will be sent with
-  bool plain_[2][256] = {};       // [JIS kanji run][byte]: a plain one-column character
+  int32_t tab_carry_ = 0;            // spaces a tab still owes to the continuation line
+  std::size_t shift_bytes_ = 0;      // bytes of the shift codes the line will be sent with
+  bool plain_[2][256] = {};          // [JIS kanji run][byte]: a plain one-column character
   uint8_t pair_width_[2][256] = {};  // [JIS kanji run][byte]: columns of a pair it opens, or 0
-  encoding::GetaMark geta_{};        // the geta mark in the job's code
+  // [JIS kanji run]: low, span, low, span of the two ranges that hold a wide pair's bytes, a
+  // lead in even bytes and a second byte in odd ones, for the block test of pairs.
+  alignas(16) unsigned char pair_ranges_[2][4][16] = {};
+  encoding::GetaMark geta_{};  // the geta mark in the job's code
   // items_[1] to items_[item_count_] are the line's items; items_[0] ends nowhere, so that the
   // last item can be looked at without asking first whether there is one.
   static constexpr uint16_t kNoItemEnd = 0xFFFF;

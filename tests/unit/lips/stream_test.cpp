@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "lips/sink.h"
@@ -77,6 +79,48 @@ TEST(PrinterStream, LargeOutputCrossesTheBufferWhole) {
   support::MemoryPrinter m;
   for (int round = 0; round < 3; ++round) m.out.put_string(text);
   EXPECT_BYTES_EQ(expected + expected + expected, m.output());
+}
+
+// The block copy of put_bytes against one byte at a time: random runs, some with newlines at
+// every place a 16-byte block can hold them, written from every fill of the buffer near its end.
+TEST(PrinterStream, PutBytesAgreesWithPutByteOnRandomRuns) {
+  std::mt19937 random(1996);
+  for (std::size_t fill = lips::PrinterStream::kBufferSize - 80;
+       fill <= lips::PrinterStream::kBufferSize; ++fill) {
+    support::MemoryPrinter fast;
+    support::MemoryPrinter slow;
+    const std::string lead(fill, 'x');
+    fast.out.put_string(lead);
+    for (const char c : lead) slow.out.put_byte(static_cast<unsigned char>(c));
+    for (int run = 0; run < 12; ++run) {
+      std::string bytes(random() % 70, '\0');
+      for (char& c : bytes) c = static_cast<char>(random() % 256);
+      if (!bytes.empty() && random() % 3 == 0) bytes[random() % bytes.size()] = '\n';
+      fast.out.put_bytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+      for (const char c : bytes) slow.out.put_byte(static_cast<unsigned char>(c));
+    }
+    ASSERT_EQ(slow.output(), fast.output()) << "buffer filled with " << fill << " bytes";
+  }
+}
+
+// Positions against printf's decimal numbers, at each count of digits and across the buffer's end.
+TEST(PrinterStream, PositionsAgreeWithPrintf) {
+  const int32_t values[] = {0,         1,      -1,        9,         10,         99,
+                            100,       999,    1000,      9999,      10000,      19260,
+                            99999,     100000, -100000,   999999999, 1000000000, INT32_MAX,
+                            INT32_MIN, -35,    -999999999};
+  support::MemoryPrinter m;
+  m.out.put_string(std::string(lips::PrinterStream::kBufferSize - 40, 'x'));
+  std::string expected(lips::PrinterStream::kBufferSize - 40, 'x');
+  for (const int32_t y : values) {
+    for (const int32_t x : values) {
+      m.out.move_to(y, x);
+      char text[40];
+      std::snprintf(text, sizeof text, "\x1b[%d;%df", static_cast<int>(y), static_cast<int>(x));
+      expected += text;
+    }
+  }
+  EXPECT_BYTES_EQ(expected, m.output());
 }
 
 TEST(PrinterStream, WriteFailureIsRemembered) {

@@ -63,8 +63,8 @@ Reading read_all(JobObjects& job, std::string_view input, const ReaderSetup& set
                            .chars_per_line = setup.chars_per_line});
   if (setup.line_width > 0) reader.set_line_width(setup.line_width);
   Reading reading;
-  for (text::Read read; reading.lines.size() < max_lines &&
-                        (read = reader.read_line()) != text::Read::END;) {
+  for (text::Read read;
+       reading.lines.size() < max_lines && (read = reader.read_line()) != text::Read::END;) {
     reading.lines.push_back(reference::printed(job.line, read));
     if (reading.lines.size() == 1) reading.kanji_in_after_first = reader.kanji_in();
   }
@@ -590,8 +590,9 @@ std::string random_input(std::mt19937& random, std::size_t max_pieces) {
 // `config` for a text width of `width` columns.
 reference::ReaderConfig config_for(KanjiCode code, int32_t width, int32_t tab, bool numbers,
                                    bool regular = true, bool strip_escapes = false) {
-  return {code, width + (numbers ? static_cast<int32_t>(kPrefix) : 0), tab, numbers, regular,
-          strip_escapes};
+  return {code,    width + (numbers ? static_cast<int32_t>(kPrefix) : 0),
+          tab,     numbers,
+          regular, strip_escapes};
 }
 
 std::string hex(std::string_view bytes) {
@@ -637,8 +638,7 @@ TEST(LineReaderRandom, AgreesWithTheReference) {
             ASSERT_TRUE(failure.empty())
                 << failure << "\nkanji code " << static_cast<int>(code) << ", width " << width
                 << ", tab " << tab << (numbers ? ", numbered" : "") << (regular ? "" : ", pipe")
-                << (strip ? ", -x" : "")
-                << "\ninput: " << hex(input);
+                << (strip ? ", -x" : "") << "\ninput: " << hex(input);
           }
         }
       }
@@ -676,6 +676,62 @@ TEST(LineReaderRandom, AgreesWithTheReferenceAtTheByteBound) {
     }
   }
   EXPECT_GT(bound_reached, 10) << "the inputs must reach the byte bound";
+}
+
+// Long runs of printable ASCII and of pairs, which the reader copies a block of 16 bytes at a
+// time: pair bytes at the edges of their ranges and just outside them, tabs, line ends and stray
+// bytes inside runs, lines wide and narrow, over inputs that cross the stream's block edges.
+TEST(LineReaderRandom, AgreesWithTheReferenceOnLongRuns) {
+  // Bytes at the edges of each code's lead and second-byte ranges and their neighbours.
+  const std::vector<unsigned char> sjis_leads = {0x81, 0x82, 0x88, 0x9E, 0x9F, 0xE0, 0xEA, 0xFC};
+  const std::vector<unsigned char> sjis_seconds = {0x40, 0x41, 0x7E, 0x80, 0x9F, 0xFB, 0xFC};
+  const std::vector<unsigned char> euc_bytes = {0xA1, 0xA2, 0xB0, 0xFD, 0xFE};
+  const std::vector<unsigned char> jis_bytes = {0x21, 0x22, 0x30, 0x7D, 0x7E};
+  const std::vector<unsigned char> strays = {0x00, 0x08, 0x0C, 0x1F, 0x3F, 0x7F, 0x80, 0x8E,
+                                             0xA0, 0xA1, 0xDF, 0xE0, 0xFD, 0xFE, 0xFF, 0x20};
+  std::mt19937 random(1917);
+  const auto pick = [&random](const std::vector<unsigned char>& bytes) {
+    return static_cast<char>(bytes[random() % bytes.size()]);
+  };
+  for (const KanjiCode code : {KanjiCode::SJIS, KanjiCode::EUC, KanjiCode::JIS}) {
+    for (const int32_t width : {17, 80, 107, 300}) {
+      for (const bool numbers : {false, true}) {
+        std::string input;
+        while (input.size() < 3 * input::InputStream::kBufferSize / 2) {
+          const unsigned roll = random() % 16;
+          if (roll < 6) {
+            for (unsigned n = random() % 70; n > 0; --n)
+              input += static_cast<char>(0x20 + random() % 95);
+          } else if (roll < 12) {
+            if (code == KanjiCode::JIS) input += "\x1b$B";
+            for (unsigned n = random() % 40; n > 0; --n) {
+              if (code == KanjiCode::SJIS) {
+                input += pick(sjis_leads);
+                input += pick(sjis_seconds);
+              } else {
+                input += pick(code == KanjiCode::EUC ? euc_bytes : jis_bytes);
+                input += pick(code == KanjiCode::EUC ? euc_bytes : jis_bytes);
+              }
+              if (random() % 30 == 0) input += pick(strays);
+            }
+            if (code == KanjiCode::JIS) input += "\x1b(B";
+          } else if (roll < 14) {
+            input += '\t';
+          } else if (roll < 15) {
+            input += '\n';
+          } else {
+            input += pick(strays);
+          }
+        }
+        const reference::ReaderConfig config = config_for(code, width, 8, numbers);
+        JobObjects job;
+        const std::string failure =
+            reference::compare_line_reader(input, config, job.input, job.line);
+        ASSERT_TRUE(failure.empty()) << failure << "\nkanji code " << static_cast<int>(code)
+                                     << ", width " << width << (numbers ? ", numbered" : "");
+      }
+    }
+  }
 }
 
 }  // namespace
