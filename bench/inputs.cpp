@@ -235,7 +235,9 @@ void sjis_line(std::string& out, Random& random, std::size_t width) {
   out.push_back('\n');
 }
 
-void put_utf8(std::string& out, char32_t cp) { out += encoding::utf8_of(cp); }
+void put_utf8(std::string& out, char32_t cp) {
+  out += encoding::utf8_of(cp);
+}
 
 // Appends one line of Japanese text in UTF-8 about `width` columns wide: the phrases of
 // sjis_line, with more punctuation, full-width letters and digits, and now and then a character

@@ -109,9 +109,9 @@ bool check_kanji_column(std::string_view column, std::string_view row, int next,
     const auto c = static_cast<unsigned char>(shown[k]);
     if (c < 0x80 || shown_alone(c, code)) continue;
     const int trail = k + 1 < shown.size() ? static_cast<unsigned char>(shown[k + 1]) : -1;
-    FUZZ_CHECK(opens_pair(c, trail, code), where + ": kanji column position " +
-                                               std::to_string(k) + " sends a byte of no character: " +
-                                               fuzz::escaped(column));
+    FUZZ_CHECK(opens_pair(c, trail, code),
+               where + ": kanji column position " + std::to_string(k) +
+                   " sends a byte of no character: " + fuzz::escaped(column));
     ++k;
   }
   // Without a carried trail byte, the row's first byte opens a pair as it would anywhere.
@@ -214,8 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                        ", the reference " + fuzz::escaped(utf8_columns[row_number]));
       } else {
         const int next = more ? static_cast<unsigned char>(input[read_back.size()]) : -1;
-        carried_in =
-            check_kanji_column(line.substr(fixed + 2), row, next, carried_in, code, where);
+        carried_in = check_kanji_column(line.substr(fixed + 2), row, next, carried_in, code, where);
       }
     }
   }

@@ -16,8 +16,7 @@ using reference::escaped;
 
 [[noreturn]] inline void fail(const char* file, int line, const char* condition,
                               const std::string& detail) {
-  std::fprintf(stderr, "%s:%d: invariant broken: %s\n%s\n", file, line, condition,
-               detail.c_str());
+  std::fprintf(stderr, "%s:%d: invariant broken: %s\n%s\n", file, line, condition, detail.c_str());
   std::fflush(stderr);
   std::abort();
 }
@@ -25,7 +24,7 @@ using reference::escaped;
 }  // namespace fuzz
 
 // FUZZ_CHECK(condition, detail): `detail` is a std::string built only when the check fails.
-#define FUZZ_CHECK(condition, detail)                                          \
-  do {                                                                         \
+#define FUZZ_CHECK(condition, detail)                                         \
+  do {                                                                        \
     if (!(condition)) ::fuzz::fail(__FILE__, __LINE__, #condition, (detail)); \
   } while (0)

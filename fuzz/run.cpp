@@ -48,22 +48,113 @@ constexpr std::string_view kEndJob = "\x1bP0J\x1b\\";
 
 // Arguments a command line can hold. "#" stands for a number taken from the next input byte
 // (as a signed value), "@" for a title made of the next input bytes.
-constexpr std::string_view kArguments[] = {
-    "-a0", "-a1", "-a2", "-a3", "-a", "-a4", "-A2", "-b1", "-b2", "-b3", "-b0", "-b",
-    "-d", "-d2", "-d3", "-d4", "-D3", "-fl", "-fm", "-fs", "-f", "-fx", "-FS",
-    "-kj", "-ks", "-ke", "-k", "-kx", "-KJ", "-ku", "-kU", "-ka", "-KA", "-n", "-3", "-i1", "-i4",
-    "-i8", "-i32", "-i33", "-i0", "-i-4", "-s1", "-s2", "-s3", "-s0", "-s99999999999", "-e0", "-e1", "-e2", "-e30000",
-    "-e30001", "-e-5", "-e99999999999", "-c1", "-c2", "-c255", "-c256", "-c0", "-c+3", "-t",
-    "-tTitle", "-T", "-x", "-X", "-nx", "-na3", "-kEUC", "-kjis", "-fLarge", "-c3x", "-", "-h", "-s#", "-e#", "-c#", "-i#", "-a#", "-t@", "-t", "@",
-    "in.txt", "in.txt", "in.txt", "dir/sub/in.txt", "a//b///c.txt", "dir/", "missing.txt", "",
-    "\x93\xfa\x96\x7b/\x8c\xea.txt", "\xc6\xfc/\xcb\xdc.txt", "\x1b$B0/x\x1b(B", "\x82",
-    "\xe6\x97\xa5/\xe8\xaa\x9e\xf0\x9f\x98\x80.txt", "\xef\xbb\xbf\xe3\x81/\xc3\xa9"};
+constexpr std::string_view kArguments[] = {"-a0",
+                                           "-a1",
+                                           "-a2",
+                                           "-a3",
+                                           "-a",
+                                           "-a4",
+                                           "-A2",
+                                           "-b1",
+                                           "-b2",
+                                           "-b3",
+                                           "-b0",
+                                           "-b",
+                                           "-d",
+                                           "-d2",
+                                           "-d3",
+                                           "-d4",
+                                           "-D3",
+                                           "-fl",
+                                           "-fm",
+                                           "-fs",
+                                           "-f",
+                                           "-fx",
+                                           "-FS",
+                                           "-kj",
+                                           "-ks",
+                                           "-ke",
+                                           "-k",
+                                           "-kx",
+                                           "-KJ",
+                                           "-ku",
+                                           "-kU",
+                                           "-ka",
+                                           "-KA",
+                                           "-n",
+                                           "-3",
+                                           "-i1",
+                                           "-i4",
+                                           "-i8",
+                                           "-i32",
+                                           "-i33",
+                                           "-i0",
+                                           "-i-4",
+                                           "-s1",
+                                           "-s2",
+                                           "-s3",
+                                           "-s0",
+                                           "-s99999999999",
+                                           "-e0",
+                                           "-e1",
+                                           "-e2",
+                                           "-e30000",
+                                           "-e30001",
+                                           "-e-5",
+                                           "-e99999999999",
+                                           "-c1",
+                                           "-c2",
+                                           "-c255",
+                                           "-c256",
+                                           "-c0",
+                                           "-c+3",
+                                           "-t",
+                                           "-tTitle",
+                                           "-T",
+                                           "-x",
+                                           "-X",
+                                           "-nx",
+                                           "-na3",
+                                           "-kEUC",
+                                           "-kjis",
+                                           "-fLarge",
+                                           "-c3x",
+                                           "-",
+                                           "-h",
+                                           "-s#",
+                                           "-e#",
+                                           "-c#",
+                                           "-i#",
+                                           "-a#",
+                                           "-t@",
+                                           "-t",
+                                           "@",
+                                           "in.txt",
+                                           "in.txt",
+                                           "in.txt",
+                                           "dir/sub/in.txt",
+                                           "a//b///c.txt",
+                                           "dir/",
+                                           "missing.txt",
+                                           "",
+                                           "\x93\xfa\x96\x7b/\x8c\xea.txt",
+                                           "\xc6\xfc/\xcb\xdc.txt",
+                                           "\x1b$B0/x\x1b(B",
+                                           "\x82",
+                                           "\xe6\x97\xa5/\xe8\xaa\x9e\xf0\x9f\x98\x80.txt",
+                                           "\xef\xbb\xbf\xe3\x81/\xc3\xa9"};
 
 // The files that exist; each holds the text. A name not here cannot be opened.
-constexpr std::string_view kFiles[] = {
-    "in.txt", "dir/sub/in.txt", "a//b///c.txt", "dir/", "\x93\xfa\x96\x7b/\x8c\xea.txt",
-    "\xc6\xfc/\xcb\xdc.txt", "\x1b$B0/x\x1b(B", "\x82",
-    "\xe6\x97\xa5/\xe8\xaa\x9e\xf0\x9f\x98\x80.txt", "\xef\xbb\xbf\xe3\x81/\xc3\xa9"};
+constexpr std::string_view kFiles[] = {"in.txt",
+                                       "dir/sub/in.txt",
+                                       "a//b///c.txt",
+                                       "dir/",
+                                       "\x93\xfa\x96\x7b/\x8c\xea.txt",
+                                       "\xc6\xfc/\xcb\xdc.txt",
+                                       "\x1b$B0/x\x1b(B",
+                                       "\x82",
+                                       "\xe6\x97\xa5/\xe8\xaa\x9e\xf0\x9f\x98\x80.txt",
+                                       "\xef\xbb\xbf\xe3\x81/\xc3\xa9"};
 
 struct Input {
   const uint8_t* data;
@@ -203,7 +294,8 @@ class JobReader {
           continue;
         case model::CommandKind::DCS:
           if (command.params == "0J") return;
-          FUZZ_CHECK(!in_body, where + ": DCS " + fuzz::escaped(command.params) + " after the set-up");
+          FUZZ_CHECK(!in_body,
+                     where + ": DCS " + fuzz::escaped(command.params) + " after the set-up");
           continue;
         case model::CommandKind::ESCAPE:
           FUZZ_CHECK(!in_body && (command.bytes == "\x1b<" || command.bytes == "\x1bn" ||
@@ -330,9 +422,9 @@ void check_dump_job(const std::vector<Placed>& placed, std::string_view text, in
     const std::optional<support::DumpRow> read = support::read_dump_row(row);
     FUZZ_CHECK(read && read->well_formed, where + ": row " + fuzz::escaped(row));
     const int64_t address = read->address;
-    FUZZ_CHECK(address % 16 == 0 && (address / 16) % 64 == line - 2,
-               where + ": row " + fuzz::escaped(row.substr(0, 10)) + " on line " +
-                   std::to_string(line));
+    FUZZ_CHECK(
+        address % 16 == 0 && (address / 16) % 64 == line - 2,
+        where + ": row " + fuzz::escaped(row.substr(0, 10)) + " on line " + std::to_string(line));
     rows.push_back(address);
     // Each cell holds the byte at its address, and the cells past the end are empty.
     const std::string_view expected = address < static_cast<int64_t>(text.size())
@@ -430,7 +522,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   while (!reader.at_end()) {
     std::vector<Placed> placed;
     reader.read_job(true, ++jobs, placed);
-    FUZZ_CHECK(static_cast<std::size_t>(jobs) <= dump.size(), "more jobs than inputs" + command_line);
+    FUZZ_CHECK(static_cast<std::size_t>(jobs) <= dump.size(),
+               "more jobs than inputs" + command_line);
     if (dump[static_cast<std::size_t>(jobs - 1)]) check_dump_job(placed, text, jobs);
   }
   if (status == 0 && !has_help(args)) {

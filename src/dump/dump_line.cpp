@@ -13,14 +13,16 @@ namespace {
 
 constexpr int kRowBytes = 16;
 
-constexpr bool printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+constexpr bool printable(unsigned char c) {
+  return c >= 0x20 && c <= 0x7E;
+}
 
 // Per byte value: its "XX " hex cell (with one more space, so that a cell is one 4-byte store),
 // and how the ASCII and kanji columns show it.
 struct ByteTables {
   char hex[256][4];
-  unsigned char ascii[256];           // the byte, or a space when it is not printable
-  unsigned char kana[256];            // as ascii, but SJIS half-width kana (A1 to DF) as themselves
+  unsigned char ascii[256];  // the byte, or a space when it is not printable
+  unsigned char kana[256];   // as ascii, but SJIS half-width kana (A1 to DF) as themselves
   constexpr ByteTables() : hex(), ascii(), kana() {
     constexpr char digits[] = "0123456789ABCDEF";
     for (int c = 0; c < 256; ++c) {
@@ -119,9 +121,9 @@ constexpr BitBytes kBitBytes;
 // anything else a space.
 uint64_t shown_bytes(uint64_t w, unsigned kept_bits, bool kana) {
   const uint64_t low = w & ~kHigh;  // each byte's low seven bits; sums below stay in the byte
-  const uint64_t from_20 = (low + kOnes * (0x80 - 0x20)) & kHigh;  // low seven bits >= 0x20
+  const uint64_t from_20 = (low + kOnes * (0x80 - 0x20)) & kHigh;    // low seven bits >= 0x20
   const uint64_t not_7f = ~(low + kOnes) & kHigh;                    // and not 0x7F
-  const uint64_t from_21 = (low + kOnes * (0x80 - 0x21)) & kHigh;  // low seven bits >= 0x21
+  const uint64_t from_21 = (low + kOnes * (0x80 - 0x21)) & kHigh;    // low seven bits >= 0x21
   const uint64_t below_60 = ~(low + kOnes * (0x80 - 0x60)) & kHigh;  // and below 0x60
   const uint64_t printable = ~w & from_20 & not_7f;
   const uint64_t half_width = kana ? w & from_21 & below_60 : 0;
@@ -134,7 +136,6 @@ uint64_t shown_bytes(uint64_t w, unsigned kept_bits, bool kana) {
 unsigned high_bits(uint64_t w) {
   return static_cast<unsigned>(((w >> 7) * 0x0102040810204080ULL) >> 56);
 }
-
 
 }  // namespace
 
@@ -156,7 +157,7 @@ unsigned char* RowFormatter::kanji_column(const unsigned char* row, int n, int a
   for (int half = 0; half < 2; ++half) {
     uint64_t word;
     std::memcpy(&word, columns + 8 * half, sizeof word);
-    const uint64_t some = (word + kOnes * 0x7F) & kHigh;           // 1 or 2
+    const uint64_t some = (word + kOnes * 0x7F) & kHigh;            // 1 or 2
     const uint64_t one = ~((word ^ kOnes) + kOnes * 0x7F) & kHigh;  // exactly 1
     candidates |= high_bits(some) << (8 * half);
     narrow |= high_bits(one) << (8 * half);
@@ -276,8 +277,7 @@ bool RowFormatter::format_dump_line(input::InputStream& input, page::LineBuffer&
   if (kanji_column_) {
     *out++ = ' ';
     *out++ = ' ';
-    out = utf8 ? utf8_column(row, ascii, n, available, out)
-               : kanji_column(row, n, available, out);
+    out = utf8 ? utf8_column(row, ascii, n, available, out) : kanji_column(row, n, available, out);
   }
   *out = 0;
   buffer.shift_count = 0;  // rows hold characters of one set

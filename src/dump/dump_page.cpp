@@ -106,8 +106,8 @@ void draw_dump_header(page::PageWriter& pages, page::LineBuffer& line, int32_t p
   if (!layout.kanji_column) {
     length = std::snprintf(header, sizeof header, "ADDR  %s  %s", kHexLabels, kAsciiLabel);
   } else {
-    length = std::snprintf(header, sizeof header, "  ADDR   %s  %s  %s", kHexLabels,
-                           kAsciiLabel, kanji_label(code));
+    length = std::snprintf(header, sizeof header, "  ADDR   %s  %s  %s", kHexLabels, kAsciiLabel,
+                           kanji_label(code));
   }
   line.assign(std::string_view(header, static_cast<std::size_t>(length)));
   pages.place_line(line, 1, page);

@@ -46,11 +46,11 @@ constexpr KanjiCode printed_code(KanjiCode code) {
 }
 
 enum ByteClass : int {
-  SINGLE = 0,       // a character by itself, one column
-  PAIR_NARROW = 1,  // opens a two-byte character one column wide (EUC half-width kana)
-  PAIR_WIDE = 2,    // opens a two-byte character two columns wide
-  KANJI_IN = 3,     // JIS: ESC $ @ or ESC $ B
-  KANJI_OUT = 4,    // JIS: ESC ( B, ESC ( H or ESC ( J
+  SINGLE = 0,        // a character by itself, one column
+  PAIR_NARROW = 1,   // opens a two-byte character one column wide (EUC half-width kana)
+  PAIR_WIDE = 2,     // opens a two-byte character two columns wide
+  KANJI_IN = 3,      // JIS: ESC $ @ or ESC $ B
+  KANJI_OUT = 4,     // JIS: ESC ( B, ESC ( H or ESC ( J
   NO_CHARACTER = 5,  // an 8-bit byte that is no character of the code and opens none
   SS3 = 6,           // EUC single shift 3: opens a JIS X 0212 character, which no printer font has
 };
@@ -79,16 +79,24 @@ constexpr ByteClass classify_jis_single(unsigned char c) {
   return c < 0x80 ? SINGLE : NO_CHARACTER;
 }
 
-constexpr bool sjis_trail_valid(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+constexpr bool sjis_trail_valid(unsigned char c) {
+  return c >= 0x40 && c <= 0xFC && c != 0x7F;
+}
 
 // The second byte of an EUC kanji, and of each half of a JIS X 0212 character after SS3.
-constexpr bool euc_trail_valid(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
+constexpr bool euc_trail_valid(unsigned char c) {
+  return c >= 0xA1 && c <= 0xFE;
+}
 
 // The byte after SS2 (0x8E): a half-width kana.
-constexpr bool euc_kana_valid(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
+constexpr bool euc_kana_valid(unsigned char c) {
+  return c >= 0xA1 && c <= 0xDF;
+}
 
 // A byte of a JIS pair inside a kanji run.
-constexpr bool jis_pair_byte(unsigned char c) { return c >= 0x21 && c <= 0x7E; }
+constexpr bool jis_pair_byte(unsigned char c) {
+  return c >= 0x21 && c <= 0x7E;
+}
 
 // Whether `second` completes the pair that a lead byte of class `kind` opens in the bytes of
 // `code` (inside a kanji run for JIS).
@@ -107,7 +115,9 @@ constexpr bool pair_valid(KanjiCode code, ByteClass kind, unsigned char second) 
 }
 
 // A control byte: below 0x20, or DEL.
-constexpr bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+constexpr bool is_control(unsigned char c) {
+  return c < 0x20 || c == 0x7F;
+}
 
 // The geta mark, the customary stand-in for a character that has no printable form, two columns
 // wide: its two bytes in each code (in JIS, inside a kanji run).

@@ -19,6 +19,8 @@ struct PairTable {
 // a pair is two bytes of 0x21 to 0x7E.
 extern const PairTable kPairTable;
 
-inline const uint8_t* pair_columns(PairCode code) { return kPairTable.columns[code]; }
+inline const uint8_t* pair_columns(PairCode code) {
+  return kPairTable.columns[code];
+}
 
 }  // namespace encoding

@@ -1,10 +1,11 @@
 #include "input/stream.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace input {
 
@@ -12,7 +13,9 @@ namespace input {
 InputStream::InputStream()
     : buffer_(std::make_unique_for_overwrite<unsigned char[]>(kLookAheadSize)) {}
 
-InputStream::~InputStream() { close(); }
+InputStream::~InputStream() {
+  close();
+}
 
 void InputStream::reset(Mode mode, bool regular) {
   begin_ = pos_ = end_ = buffer_.get();
@@ -180,8 +183,7 @@ bool InputStream::convert_block() {
       raw_pos_ = begin_;
       raw_end_ = end_;
     }
-    const std::size_t taken =
-        std::min(static_cast<std::size_t>(raw_end_ - raw_pos_), kBufferSize);
+    const std::size_t taken = std::min(static_cast<std::size_t>(raw_end_ - raw_pos_), kBufferSize);
     size = converter_->convert({reinterpret_cast<const char*>(raw_pos_), taken}, false, out);
     raw_pos_ += taken;
   }

@@ -21,10 +21,14 @@ namespace job {
 namespace {
 
 // Whether a title is valid UTF-8 holding a byte of 0x80 or more.
-bool reads_as_utf8(std::string_view title) { return encoding::looks_like_utf8(title, false); }
+bool reads_as_utf8(std::string_view title) {
+  return encoding::looks_like_utf8(title, false);
+}
 
 // The system's message for an error number, in the C locale the programs run in.
-std::string_view reason(int error) { return std::strerror(error != 0 ? error : EIO); }
+std::string_view reason(int error) {
+  return std::strerror(error != 0 ? error : EIO);
+}
 
 // Exit statuses of a run.
 constexpr int kCantOpenOrRead = 2;
@@ -50,7 +54,7 @@ class Driver {
     if (const std::optional<int> status = default_options()) return {*status, false};
     int files_named = 0;
     std::optional<std::size_t> last_file;  // where the last file (or "-") stands in args
-    bool only_files = false;              // after "--"
+    bool only_files = false;               // after "--"
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string_view arg = args[i];
       const bool option = !only_files && arg.size() > 1 && arg[0] == '-';
@@ -273,7 +277,7 @@ class Driver {
   std::string title_text_;  // the converted title of a UTF-8 job
   int jobs_started_ = 0;
   bool refused_terminal_ = false;
-  int open_error_ = 0;      // why the last input could not be opened
+  int open_error_ = 0;  // why the last input could not be opened
   input::InputStream input_;
 };
 

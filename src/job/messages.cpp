@@ -54,7 +54,9 @@ void Messages::invalid_option(std::string_view argument) {
   err_.write(message);
 }
 
-void Messages::cant_write() { err_.write("\nCan't write to standard output\n"); }
+void Messages::cant_write() {
+  err_.write("\nCan't write to standard output\n");
+}
 
 std::string Messages::job_line(std::string_view prefix, std::string_view name,
                                std::optional<encoding::KanjiCode> found) {
@@ -77,32 +79,31 @@ void Messages::write_banner(std::string_view credit_line, lips::Sink& to) {
 void Messages::write_usage(const JobSettings& settings, std::string_view usage_line,
                            lips::Sink& to) {
   char buffer[2048];
-  std::snprintf(
-      buffer, sizeof buffer,
-      "Report problems to the FolioSet developers through the project's issue tracker.\n"
-      "\n"
-      "%.*s"
-      "\n"
-      "        Options (#'s stand for an unsigned integer)\n"
-      "         -a0       Size A4 portrait                    (A4L-TwoColumn)\n"
-      "         -a[123]   Size A4 landscape [column]          (A4L-TwoColumn)\n"
-      "         -b[123]   Size B4 landscape [column]          (A4L-TwoColumn)\n"
-      "         -d[23]    Hex dump mode [column]              (OFF)\n"
-      "                   (-d2 : JIS code not supported.)\n"
-      "         -f[lms]   Font size [Large/Medium/Small]      (Medium)\n"
-      "         -k[jse]   Kanji code [JIS/Shift-JIS/EUC]      (Shift-JIS Kanji)\n"
-      "         -k[ua]    Kanji code [UTF-8/detect]           (Shift-JIS Kanji)\n"
-      "         -x        Drop terminal escape sequences      (OFF)\n"
-      "         -n        Print line number                   (OFF)\n"
-      "         -i#       Tab positions                       (%d)\n"
-      "         -s#       Start page                          (%d)\n"
-      "         -e#       End page                            (%d)\n"
-      "         -c#       Copy pages                          (%d)\n"
-      "         -t TITLE  Print TITLE on footer               (%s)\n"
-      "         -3        Use LIPS3 mode                      (LIPS2)\n"
-      "         -h        This display\n",
-      static_cast<int>(usage_line.size()), usage_line.data(), settings.tab_width,
-      settings.first_sheet, settings.last_sheet, settings.copies, "stdin");
+  std::snprintf(buffer, sizeof buffer,
+                "Report problems to the FolioSet developers through the project's issue tracker.\n"
+                "\n"
+                "%.*s"
+                "\n"
+                "        Options (#'s stand for an unsigned integer)\n"
+                "         -a0       Size A4 portrait                    (A4L-TwoColumn)\n"
+                "         -a[123]   Size A4 landscape [column]          (A4L-TwoColumn)\n"
+                "         -b[123]   Size B4 landscape [column]          (A4L-TwoColumn)\n"
+                "         -d[23]    Hex dump mode [column]              (OFF)\n"
+                "                   (-d2 : JIS code not supported.)\n"
+                "         -f[lms]   Font size [Large/Medium/Small]      (Medium)\n"
+                "         -k[jse]   Kanji code [JIS/Shift-JIS/EUC]      (Shift-JIS Kanji)\n"
+                "         -k[ua]    Kanji code [UTF-8/detect]           (Shift-JIS Kanji)\n"
+                "         -x        Drop terminal escape sequences      (OFF)\n"
+                "         -n        Print line number                   (OFF)\n"
+                "         -i#       Tab positions                       (%d)\n"
+                "         -s#       Start page                          (%d)\n"
+                "         -e#       End page                            (%d)\n"
+                "         -c#       Copy pages                          (%d)\n"
+                "         -t TITLE  Print TITLE on footer               (%s)\n"
+                "         -3        Use LIPS3 mode                      (LIPS2)\n"
+                "         -h        This display\n",
+                static_cast<int>(usage_line.size()), usage_line.data(), settings.tab_width,
+                settings.first_sheet, settings.last_sheet, settings.copies, "stdin");
   to.write(buffer);
 }
 
@@ -134,7 +135,9 @@ void StandardMessages::printed(std::string_view name, const JobReport& report) {
   }
 }
 
-void StandardMessages::done() { err_.write("\n\n    done.\n"); }
+void StandardMessages::done() {
+  err_.write("\n\n    done.\n");
+}
 
 void StandardMessages::options_after_last_file(std::string_view arguments) {
   std::string text = "\n    Options after the last file change nothing: ";

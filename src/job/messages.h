@@ -23,12 +23,12 @@ class Messages : public page::SheetObserver {
   explicit Messages(lips::Sink& err) : err_(err) {}
   virtual ~Messages() = default;
 
-  virtual void start() {}                       // the run begins
+  virtual void start() {}  // the run begins
   // A job begins: its file name, or "stdin", and the code found in its input when the run
   // detects codes.
   virtual void printing(std::string_view, std::optional<encoding::KanjiCode>) {}
   virtual void printed(std::string_view, const JobReport&) {}  // the job of a name ended
-  virtual void done() {}                        // every job printed
+  virtual void done() {}                                       // every job printed
   // A job ended a sheet in its page range.
   void sheet_finished(int32_t) override {}
   // Arguments after the last file named, which changed nothing.

@@ -29,7 +29,9 @@ std::size_t scan_int(std::string_view s, int32_t& value) {
   return i;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Whether `text` is `word` in either case.
 bool is_word(std::string_view text, std::string_view word) {
@@ -101,7 +103,8 @@ constexpr Option kOptions[] = {
        return true;
      }},
     // A tab width below 1 has no tab stops, so it is refused like one above 32.
-    {'i', [](JobSettings& s, std::string_view rest) { return number_in(rest, s.tab_width, 1, 32); }},
+    {'i',
+     [](JobSettings& s, std::string_view rest) { return number_in(rest, s.tab_width, 1, 32); }},
     {'k',  // a letter or a name of the code
      [](JobSettings& s, std::string_view rest) {
        if (is_one_of(rest, {"a", "auto"})) {
@@ -132,10 +135,8 @@ constexpr Option kOptions[] = {
        s.strip_escapes = true;
        return true;
      }},
-    {'s',
-     [](JobSettings& s, std::string_view rest) {
-       return number_in(rest, s.first_sheet, 1, INT32_MAX);
-     }},
+    {'s', [](JobSettings& s,
+             std::string_view rest) { return number_in(rest, s.first_sheet, 1, INT32_MAX); }},
     {'3',
      [](JobSettings& s, std::string_view) {
        s.lips3 = true;
@@ -143,9 +144,10 @@ constexpr Option kOptions[] = {
      }},
 };
 
-
 // Options that take nothing after their letter: the rest of the argument holds more options.
-bool is_flag(char letter) { return letter == 'n' || letter == '3' || letter == 'x'; }
+bool is_flag(char letter) {
+  return letter == 'n' || letter == '3' || letter == 'x';
+}
 
 // Applies the options in `letters`, the argument at args[position] from a letter on.
 OptionResult apply_letters(JobSettings& settings, std::span<const std::string_view> args,

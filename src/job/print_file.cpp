@@ -45,8 +45,8 @@ JobPlan plan_job(const JobSettings& settings, std::string_view date_stamp) {
   plan.dump = settings.dump_mode;
   plan.code = settings.kanji_code;
   // A dump shows the file's true bytes; text reads through the text-mode translation.
-  plan.input_mode = settings.dump_mode ? input::InputStream::Mode::RAW
-                                       : input::InputStream::Mode::TEXT;
+  plan.input_mode =
+      settings.dump_mode ? input::InputStream::Mode::RAW : input::InputStream::Mode::TEXT;
   return plan;
 }
 

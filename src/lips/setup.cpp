@@ -38,8 +38,7 @@ constexpr SizeCommands kSizeCommands[2][3] = {
 // Page format commands, indexed by PaperFormat.
 constexpr const char* kPaperFormats[] = {"15;0;0p", "14;0;0p", "25;0;0p"};
 
-void assign_font(PrinterStream& out, CharSet set, const char* name,
-                 const char* const (&sizes)[2]) {
+void assign_font(PrinterStream& out, CharSet set, const char* name, const char* const (&sizes)[2]) {
   out.put_shift(set);
   out.put_dcs(name);
   for (const char* size : sizes) {

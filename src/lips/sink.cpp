@@ -1,7 +1,8 @@
 #include "lips/sink.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace lips {
 

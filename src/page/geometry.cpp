@@ -91,11 +91,15 @@ constexpr bool every_layout_has_a_row() {
 }
 static_assert(every_layout_has_a_row(), "a layout the options allow has no row in kLayouts");
 
-const LayoutRow& row_of(const Layout& layout) { return *find_row(settled(layout)); }
+const LayoutRow& row_of(const Layout& layout) {
+  return *find_row(settled(layout));
+}
 
 }  // namespace
 
-lips::PaperFormat paper_format(const Layout& layout) { return row_of(layout).format; }
+lips::PaperFormat paper_format(const Layout& layout) {
+  return row_of(layout).format;
+}
 
 PageGeometry page_geometry(const Layout& layout, lips::FontSize font) {
   const int size = static_cast<int>(font);

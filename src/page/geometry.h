@@ -32,15 +32,15 @@ struct SheetMark {
 // Every length in 0.01 mm.
 struct PageGeometry {
   int32_t lines_per_page = 0;
-  int32_t chars_per_line = 0;     // half-width columns in one line
-  int32_t char_pitch = 0;         // 0.01 mm, advance of one half-width character
-  int32_t line_pitch = 0;         // 0.01 mm between consecutive lines
-  int32_t baseline_offset = 0;    // 0.01 mm from a line's top to its baseline
-  int32_t footer_offset = 0;      // 0.01 mm from the frame's bottom to the footer's baseline
-  int32_t top_margin = 0;         // 0.01 mm, top edge of the frame
+  int32_t chars_per_line = 0;   // half-width columns in one line
+  int32_t char_pitch = 0;       // 0.01 mm, advance of one half-width character
+  int32_t line_pitch = 0;       // 0.01 mm between consecutive lines
+  int32_t baseline_offset = 0;  // 0.01 mm from a line's top to its baseline
+  int32_t footer_offset = 0;    // 0.01 mm from the frame's bottom to the footer's baseline
+  int32_t top_margin = 0;       // 0.01 mm, top edge of the frame
   int32_t column_origin[kMaxPagesPerSheet] = {};  // 0.01 mm, left edge of each page's frame
-  int32_t frame_width = 0;        // 0.01 mm
-  int32_t frame_height = 0;       // 0.01 mm
+  int32_t frame_width = 0;                        // 0.01 mm
+  int32_t frame_height = 0;                       // 0.01 mm
   SheetMark sheet_mark = {};
 };
 

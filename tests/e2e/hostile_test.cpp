@@ -2,9 +2,8 @@
 // device (which ends the reading too), names that are not readable files, a 50 MB line, a megabyte
 // of shift escapes, random bytes, huge titles, Japanese file names, numeric options at and past
 // their bounds, and input that ends in the middle of an escape or a two-byte character.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +32,8 @@ using support::ProgramResult;
 using support::ProgramRun;
 
 using support::kBanner;
-using support::kJobStart;
 using support::kEndJob;
+using support::kJobStart;
 const std::string kWriteError = "\nCan't write to standard output\n";
 
 bool starts_with(const std::string& text, const std::string& start) {
@@ -508,7 +507,7 @@ TEST_F(Hostile, FileNamesWithJapaneseBytesAndSlashes) {
     std::string path;      // created below the scratch directory
     std::string argument;  // as typed
     std::string kanji;
-    std::string title;     // what the footer shows
+    std::string title;  // what the footer shows
   };
   const Case cases[] = {
       {"\x93\xfa\x96\x7b/\x8c\xea.txt", "\x93\xfa\x96\x7b/\x8c\xea.txt", "-ks", "\x8c\xea.txt"},
@@ -619,9 +618,11 @@ TEST_F(Hostile, InputEndingInsideAnEscapeOrAfterALoneLeadByte) {
       {{"-ke"}, "ab\xa4", "ab\xa2\xae"},
       {{"-ks"}, "ab\r", "ab^M"},
       {{"-ks"}, "ab\x1a", "ab"},  // a disk file's final Ctrl-Z is dropped
-      {{"-d2", "-ks"}, "ab\x82",
+      {{"-d2", "-ks"},
+       "ab\x82",
        " 000000  61 62 82" + std::string(41, ' ') + "ab" + std::string(14, ' ') + "  ab "},
-      {{"-d3"}, "ab\x1b$",
+      {{"-d3"},
+       "ab\x1b$",
        "0000  61 62 1B 24" + std::string(38, ' ') + "ab $" + std::string(12, ' ')},
   };
   for (const Case& c : cases) {

@@ -42,7 +42,8 @@ TEST_F(Programs, TwoFilesMakeTwoCompleteJobs) {
   EXPECT_EQ(result.out.substr(result.out.size() - kEndJob.size()), kEndJob);
   EXPECT_NE(result.out.find("Page 1 of a.txt"), std::string::npos);
   EXPECT_NE(result.out.find("Page 1 of b.txt"), std::string::npos);
-  EXPECT_EQ(result.err, kBanner + "\n    Printing...    a.txt\n    Printing...    b.txt\n\n    done.\n");
+  EXPECT_EQ(result.err,
+            kBanner + "\n    Printing...    a.txt\n    Printing...    b.txt\n\n    done.\n");
 }
 
 TEST_F(Programs, StandardInputThroughAPipe) {
@@ -62,7 +63,8 @@ TEST_F(Programs, StandardInputThroughAPipe) {
 TEST_F(Programs, MissingFileStopsTheRunWithStatusTwo) {
   const ProgramResult result = run(FOLIOSET_BIN, {"a.txt", "missing.txt", "b.txt"}, dir_.path());
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(support::occurrences(result.out, kEndJob), 1u) << "a.txt is complete, b.txt is not printed";
+  EXPECT_EQ(support::occurrences(result.out, kEndJob), 1u)
+      << "a.txt is complete, b.txt is not printed";
   EXPECT_EQ(result.err, kBanner +
                             "\n    Printing...    a.txt\nCan't open missing.txt: No such file or "
                             "directory\n");
@@ -104,7 +106,9 @@ TEST_F(Programs, HelpShowsCurrentValuesAndEndsTheRun) {
 
 TEST_F(Programs, SilentBuildPrintsTheSameStreamAndNoMessages) {
   const std::vector<std::vector<std::string>> command_lines = {
-      {"a.txt", "b.txt"}, {"-n", "-fl", "a.txt", "-3", "-ke", "b.txt"}, {"-d3", "a.txt"},
+      {"a.txt", "b.txt"},
+      {"-n", "-fl", "a.txt", "-3", "-ke", "b.txt"},
+      {"-d3", "a.txt"},
       {"-t", "Report", "-b2", "a.txt"}};
   for (const auto& args : command_lines) {
     const ProgramResult standard = run(FOLIOSET_BIN, args, dir_.path());
@@ -143,7 +147,9 @@ TEST_F(Programs, CrLfFileAndFinalCtrlZPrintLikePlainLineFeeds) {
 // A pipe is read as a file is: a Ctrl-Z in the middle is a byte like any other (shown as ^Z),
 // and the text goes on after it.
 TEST_F(Programs, CtrlZEndsNeitherAPipeNorAFileNorADump) {
-  const std::string text = std::string("before\x1a" "after\n");
+  const std::string text = std::string(
+      "before\x1a"
+      "after\n");
   const std::string file = dir_.write("ctrl-z.txt", text);
   struct Case {
     const char* name;

@@ -21,8 +21,7 @@ using support::ProgramResult;
 using support::ProgramRun;
 
 ProgramResult run_in(const support::TempDir& dir, std::vector<std::string> args,
-                     std::vector<std::string> env = {},
-                     const char* binary = FOLIOSET_BIN) {
+                     std::vector<std::string> env = {}, const char* binary = FOLIOSET_BIN) {
   ProgramRun run;
   run.binary = binary;
   run.args = std::move(args);
@@ -89,13 +88,20 @@ TEST(UnixHabits, DashesAndLongOptions) {
     std::string out = {};              // when no job is printed
   };
   const Case cases[] = {
-      {{"a.txt", "-", "a.txt"}, 0, {"a.txt", "stdin", "a.txt"},
-       "\n    Printing...    a.txt\n    Printing...    stdin\n    Printing...    a.txt\n\n    done.\n"},
+      {{"a.txt", "-", "a.txt"},
+       0,
+       {"a.txt", "stdin", "a.txt"},
+       "\n    Printing...    a.txt\n    Printing...    stdin\n    Printing...    a.txt\n\n    "
+       "done.\n"},
       {{"-tT", "-"}, 0, {"T"}, "\n    Printing...    stdin\n\n    done.\n"},
-      {{"--", "-n", "-"}, 0, {"-n", "stdin"},
+      {{"--", "-n", "-"},
+       0,
+       {"-n", "stdin"},
        "\n    Printing...    -n\n    Printing...    stdin\n\n    done.\n"},
       {{"--bogus"}, 1, {}, "\nInvalid option \"--bogus\"\n"},
-      {{"a.txt", "--", "--help"}, 2, {"a.txt"},
+      {{"a.txt", "--", "--help"},
+       2,
+       {"a.txt"},
        "\n    Printing...    a.txt\nCan't open --help: No such file or directory\n"},
       {{"a.txt", "-i8", "--help"}, 0, {}, "", usage},
       {{"--bogus", "--version", "--help"}, 0, {}, "", "folioset 3.0.0\n"},
@@ -230,7 +236,8 @@ TEST(UnixHabits, NoPrinterStreamOnTheUsersOwnTerminal) {
   std::string err;
   EXPECT_EQ(run_on_terminal(true, {file}, screen, err), 3);
   EXPECT_EQ(screen, "");
-  EXPECT_EQ(err, "\nStandard output is a terminal: send the printer stream to a printer or a file\n");
+  EXPECT_EQ(err,
+            "\nStandard output is a terminal: send the printer stream to a printer or a file\n");
   // Help and invalid options before the first job do as without the check.
   screen.clear();
   err.clear();

@@ -100,8 +100,8 @@ inline std::string compare_line_reader(std::string_view raw, const ReaderConfig&
     if (line.bytes[line.length] != 0) return at() + "no NUL after the line";
     if (got != want) {
       return at() + "the reader gives " +
-             (got ? "a line: " + escaped(printed(line, read)) : "the end") +
-             ", the reference " + (want ? "a line: " + escaped(expected) : "the end");
+             (got ? "a line: " + escaped(printed(line, read)) : "the end") + ", the reference " +
+             (want ? "a line: " + escaped(expected) : "the end");
     }
     if (!got) break;
     const std::string form = printed(line, read);

@@ -246,10 +246,7 @@ bool LineReader::read_line(std::string& line) {
     }
     std::string mark;
     if (geta) {
-      mark = sjis                ? "\x81\xac"
-             : euc               ? "\xa2\xae"
-             : kanji_in_         ? "\x22\x2e"
-                                 : "\x1bn\x22\x2e\x0f";
+      mark = sjis ? "\x81\xac" : euc ? "\xa2\xae" : kanji_in_ ? "\x22\x2e" : "\x1bn\x22\x2e\x0f";
       width = 2;
     }
     if (columns_ + width > line_width_) {

@@ -8,7 +8,7 @@
 namespace reference {
 
 std::vector<std::string> utf8_kanji_columns(std::string_view input) {
-  std::vector<int> length(input.size(), 1);  // of the shown character starting at each byte
+  std::vector<int> length(input.size(), 1);       // of the shown character starting at each byte
   std::vector<bool> inside(input.size(), false);  // a later byte of a shown character
   for (std::size_t p = 0; p < input.size();) {
     const int l = encoding::utf8_sequence(input.substr(p));

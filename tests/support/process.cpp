@@ -1,16 +1,17 @@
 #include "support/process.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace support {
 
@@ -94,8 +95,7 @@ ProgramResult run_program(const ProgramRun& run) {
   while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
   }
   ProgramResult result;
-  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
-                                         : 128 + WTERMSIG(wait_status);
+  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   if (run.stdout_path.empty()) result.out = read_file(out_path);
   result.err = read_file(err_path);
   return result;

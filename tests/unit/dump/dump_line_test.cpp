@@ -239,9 +239,10 @@ TEST(FormatDumpLineLengths, WorkedRowsAndTheLongestRow) {
 // Random UTF-8 with invalid bytes mixed in, read across block edges at every offset: the rows'
 // kanji columns match the naive reading of the whole input.
 TEST(FormatDumpLineUtf8, MatchesTheWholeInputCutIntoCharacters) {
-  const char* const pieces[] = {"\xE3\x81\x82", "\xE6\x97\xA5", "\xC2\xA7", "\xEF\xBD\xB1",
-                                "\xC3\xA9",     "\xF0\x9F\x98\x80", "\xE3\x81", "\xFF",
-                                "A",            "\n",            "\xE2\x80\x94", "\x80"};
+  const char* const pieces[] = {"\xE3\x81\x82", "\xE6\x97\xA5", "\xC2\xA7",
+                                "\xEF\xBD\xB1", "\xC3\xA9",     "\xF0\x9F\x98\x80",
+                                "\xE3\x81",     "\xFF",         "A",
+                                "\n",           "\xE2\x80\x94", "\x80"};
   std::uint32_t seed = 12345;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   for (std::size_t shift = 0; shift < 20; ++shift) {

@@ -72,7 +72,8 @@ KanjiCode dump_code(int pages_per_sheet, KanjiCode asked) {
 
 // A dump's page writer on a printer stream in memory, the set-up sequence left out.
 struct DumpPages {
-  DumpPages(int pages_per_sheet, KanjiCode asked, int32_t first_sheet = 1, int32_t last_sheet = 30000)
+  DumpPages(int pages_per_sheet, KanjiCode asked, int32_t first_sheet = 1,
+            int32_t last_sheet = 30000)
       : code(dump_code(pages_per_sheet, asked)),
         pages(printer.out, dump_setup(pages_per_sheet, first_sheet, last_sheet)) {}
 
@@ -344,14 +345,15 @@ std::vector<Step> full_pages(int pages_per_sheet, int32_t count) {
 }
 
 // What a dump job of a run writes (set-up, pages, end of job) for a file named `name`.
-std::string expected_job(int pages_per_sheet, int32_t first_sheet, int32_t last_sheet, std::string_view name,
-                         const std::vector<Step>& script) {
+std::string expected_job(int pages_per_sheet, int32_t first_sheet, int32_t last_sheet,
+                         std::string_view name, const std::vector<Step>& script) {
   constexpr char kRunDate[] = "Thu Jan  1 00:00:00 1970\n";  // SOURCE_DATE_EPOCH=0
   support::MemoryPrinter printer;
   lips::setup_printer(
       {lips::PrinterCode::SJIS, false, lips::FontSize::MEDIUM, lips::PaperFormat::A4_LANDSCAPE, 1},
       printer.out);
-  page::PageWriter pages(printer.out, dump_setup(pages_per_sheet, first_sheet, last_sheet, kRunDate, name));
+  page::PageWriter pages(printer.out,
+                         dump_setup(pages_per_sheet, first_sheet, last_sheet, kRunDate, name));
   write_script(pages, pages_per_sheet, script);
   printer.out.end_job();
   return printer.output();
@@ -389,7 +391,8 @@ TEST_P(PaginateWholeDump, AsAJobOfARun) {
 
   std::string expected;
   if (c.pages_before > 0) {
-    expected = expected_job(c.pages_per_sheet, 1, 30000, "first", full_pages(c.pages_per_sheet, c.pages_before));
+    expected = expected_job(c.pages_per_sheet, 1, 30000, "first",
+                            full_pages(c.pages_per_sheet, c.pages_before));
   }
   expected += expected_job(c.pages_per_sheet, c.first_sheet, c.last_sheet, "dump", c.script);
   EXPECT_BYTES_EQ(expected, out);

@@ -147,8 +147,8 @@ std::string read_back(std::string_view stream, const Layout& layout, std::string
   for (const Placed& p : placed_texts(stream)) {
     const int32_t line = (p.y - g.top_margin - 500) / g.line_pitch;
     const bool row_line = (p.y - g.top_margin - 500) % g.line_pitch == 0 && line >= 2 && line <= 65;
-    const bool text_x = std::find(g.column_origin, g.column_origin + layout.pages_per_sheet, p.x - 150) !=
-                        g.column_origin + layout.pages_per_sheet;
+    const bool text_x = std::find(g.column_origin, g.column_origin + layout.pages_per_sheet,
+                                  p.x - 150) != g.column_origin + layout.pages_per_sheet;
     if (!row_line || !text_x || p.text.empty()) continue;
     SCOPED_TRACE("row " + std::to_string(row));
     EXPECT_LT(row, kanji.size());

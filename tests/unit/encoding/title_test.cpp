@@ -63,9 +63,15 @@ TEST(Title, StartsAfterTheLastDividingSlashAndPrintsInItsPiecesColumns) {
       {"euc ss3 character", KanjiCode::EUC, "\x8f\xa1\xa1x", true, "\x8f\xa1\xa1x", 3},
       {"euc ss3 alone", KanjiCode::EUC, "\x8fx", true, "\x8fx", 3},
       {"euc ss3 cut short", KanjiCode::EUC, "\x8f\xa1", true, "\x8f\xa1", 4},
-      {"sjis bytes of no character", KanjiCode::SJIS, "\x80\xa0\xfd\xff", true,
-       "\x80\xa0\xfd\xff", 8},
-      {"jis c1 byte outside a run", KanjiCode::JIS, "a\x9b" "2J", true, "a\x9b" "2J", 5},
+      {"sjis bytes of no character", KanjiCode::SJIS, "\x80\xa0\xfd\xff", true, "\x80\xa0\xfd\xff",
+       8},
+      {"jis c1 byte outside a run", KanjiCode::JIS,
+       "a\x9b"
+       "2J",
+       true,
+       "a\x9b"
+       "2J",
+       5},
       {"euc slash after a kana", KanjiCode::EUC, "\x8e\xb1/a", true, "a", 1},
       {"euc lone narrow lead", KanjiCode::EUC, "\x8e", true, "\x8e", 2},
       {"jis run", KanjiCode::JIS, "\x1b$B\x46\x7c\x1b(Bx", true, "\x1b$B\x46\x7c\x1b(Bx", 3},

@@ -1,7 +1,6 @@
 // UTF-8 to Shift-JIS: each step of a character's conversion, invalid sequences as geta marks,
 // the byte-order mark, characters cut at block boundaries, and the compiled-in table against
 // glibc's iconv itself.
-#include "encoding/utf8.h"
 #include "encoding/utf8_sjis.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf8.h"
 #include "support/bytes.h"
 
 namespace {

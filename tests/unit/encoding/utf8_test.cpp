@@ -56,7 +56,10 @@ TEST(Utf8, LooksLikeUtf8) {
       {"one bad byte among good", "\xe6\x97\xa5\xff\n", false, false},
       {"cut at the end allowed", "a\xe6\x97", true, true},
       {"cut at the end not allowed", "a\xe6\x97", false, false},
-      {"cut in the middle", "\xe6\x97" "a", true, false},
+      {"cut in the middle",
+       "\xe6\x97"
+       "a",
+       true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(encoding::looks_like_utf8(c.text, c.cut_allowed), c.looks) << c.name;

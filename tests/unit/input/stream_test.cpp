@@ -122,7 +122,9 @@ TEST(Input, APipeDescriptorReadsAsAFile) {
   close(fds[1]);
   InputStream in;
   in.attach_fd(fds[0], InputStream::Mode::TEXT);
-  EXPECT_EQ(drain(in), "ab\x1a" "cd");
+  EXPECT_EQ(drain(in),
+            "ab\x1a"
+            "cd");
   close(fds[0]);
 }
 

@@ -22,7 +22,9 @@ using input::InputStream;
 using support::drain;
 
 // The whole input converted at once, as the reference.
-std::string converted(std::string_view utf8) { return encoding::utf8_title_to_sjis(utf8); }
+std::string converted(std::string_view utf8) {
+  return encoding::utf8_title_to_sjis(utf8);
+}
 
 std::unique_ptr<input::Converter> utf8_converter() {
   return input::make_converter(encoding::KanjiCode::UTF8);
@@ -47,15 +49,17 @@ TEST(Utf8Input, CharactersCutByBlockEdgesConvertWhole) {
     for (std::size_t before = 0; before <= 4; ++before) {
       // The unit straddles the first block edge and, after the look-ahead, the second.
       for (const std::size_t edge : {block, 2 * block}) {
-        const std::string text = "\xef\xbb\xbf" + std::string(edge - 3 - before, 'a') + unit +
-                                 unit + "z";
+        const std::string text =
+            "\xef\xbb\xbf" + std::string(edge - 3 - before, 'a') + unit + unit + "z";
         const std::string expected = converted(text);
         ASSERT_EQ(expected.substr(0, 2), "aa") << "the leading mark is dropped";
         const std::string path = dir.write("cut.txt", text);
         for (const int way : {0, 1, 2}) {
           SCOPED_TRACE(std::to_string(before) + " bytes before the edge at " +
                        std::to_string(edge) + ", read " +
-                       (way == 0 ? "from memory" : way == 1 ? "from a file" : "after looking"));
+                       (way == 0   ? "from memory"
+                        : way == 1 ? "from a file"
+                                   : "after looking"));
           InputStream in;
           if (way == 1) {
             ASSERT_TRUE(in.open_file(path.c_str(), InputStream::Mode::RAW));
@@ -110,7 +114,9 @@ TEST(Utf8Input, GetaMarksAreCountedPerInput) {
   in.attach_memory(text, true, InputStream::Mode::TEXT);
   EXPECT_EQ(in.converted_geta_marks(), 0);
   in.convert_with(utf8_converter());
-  EXPECT_EQ(drain(in), "\x81\xac\x81\xac" "e\x93\xfa\x81\xac");
+  EXPECT_EQ(drain(in),
+            "\x81\xac\x81\xac"
+            "e\x93\xfa\x81\xac");
   EXPECT_EQ(in.converted_geta_marks(), 3);
   in.attach_memory("\xff", true, InputStream::Mode::TEXT);
   EXPECT_EQ(in.converted_geta_marks(), 0) << "an input attached later is not converted";
@@ -143,7 +149,9 @@ TEST(Utf8Input, PushBackAndBlocksSeeConvertedBytes) {
   EXPECT_EQ(in.get(), 0x93);
   in.unget(0x93);
   const auto block = in.buffered();
-  EXPECT_EQ(std::string(block.begin(), block.end()), "\x93\xfa" "x");
+  EXPECT_EQ(std::string(block.begin(), block.end()),
+            "\x93\xfa"
+            "x");
   in.consume(2);
   EXPECT_EQ(drain(in), "x");
 }

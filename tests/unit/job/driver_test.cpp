@@ -1,5 +1,7 @@
 // The job driver run in memory: titles, dates, the job loop and its messages and statuses, and
 // what a read error or lost output does to a job and to the run.
+#include "job/driver.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "job/date_stamp.h"
-#include "job/driver.h"
 #include "job/print_file.h"
 #include "support/bytes.h"
 #include "support/iconv.h"
@@ -34,8 +35,9 @@ struct RunResult {
   std::string err;
 };
 
-RunResult run(std::vector<std::string_view> args, const std::map<std::string, std::string, std::less<>>& files,
-        std::string_view stdin_data = "", job::Build build = job::Build::SILENT) {
+RunResult run(std::vector<std::string_view> args,
+              const std::map<std::string, std::string, std::less<>>& files,
+              std::string_view stdin_data = "", job::Build build = job::Build::SILENT) {
   RunResult result;
   lips::Sink out = lips::Sink::to_string(result.out);
   lips::Sink err = lips::Sink::to_string(result.err);
@@ -55,7 +57,8 @@ TEST(Driver, TitlesFollowFileNamesUntilATitleIsGiven) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(support::occurrences(r.out, "Page 1 of notes.txt"), 1u);
   EXPECT_EQ(support::occurrences(r.out, "Page 1 of Title"), 2u);
-  EXPECT_EQ(support::occurrences(r.out, "Thu Jan  1 00:00:00 1970\r\n"), 3u) << "one date for the whole run";
+  EXPECT_EQ(support::occurrences(r.out, "Thu Jan  1 00:00:00 1970\r\n"), 3u)
+      << "one date for the whole run";
 }
 
 TEST(Driver, TitleOnlyMeansStandardInputWithThatTitle) {
@@ -91,9 +94,10 @@ TEST(Driver, StandardBuildSaysWhatAJobDidNotDo) {
   const std::string& banner = support::kBanner;
   std::string pages;
   for (int k = 0; k < 30001; ++k) pages += "x\f";
-  const std::map<std::string, std::string, std::less<>> files = {
-      {"g.txt", "G\xc3\xb6ttsche\n"}, {"pages", pages}, {"exact", pages.substr(0, 60000)},
-      {"a", "a\n"}};
+  const std::map<std::string, std::string, std::less<>> files = {{"g.txt", "G\xc3\xb6ttsche\n"},
+                                                                 {"pages", pages},
+                                                                 {"exact", pages.substr(0, 60000)},
+                                                                 {"a", "a\n"}};
   struct Case {
     std::vector<std::string_view> args;
     std::string err;
@@ -102,14 +106,17 @@ TEST(Driver, StandardBuildSaysWhatAJobDidNotDo) {
       {{"g.txt"}, "\n    Printing...    g.txt\n    The input looks like UTF-8: use -ku"},
       {{"-ku", "g.txt"}, "\n    Printing...    g.txt"},
       {{"-a1", "pages"},
-       "\n    Printing...    pages\n    Stopped after sheet 30000: the rest of pages is not printed"},
+       "\n    Printing...    pages\n    Stopped after sheet 30000: the rest of pages is not "
+       "printed"},
       {{"-a1", "-e30000", "pages"},
-       "\n    Printing...    pages\n    Stopped after sheet 30000: the rest of pages is not printed"},
+       "\n    Printing...    pages\n    Stopped after sheet 30000: the rest of pages is not "
+       "printed"},
       {{"-a1", "exact"}, "\n    Printing...    exact"},
       {{"-a1", "-e2", "pages"}, "\n    Printing...    pages"},
       {{"a", "-n", "-t", "T  x"},
        "\n    Printing...    a\n    Options after the last file change nothing: -n -t T  x"},
-      {{"-", "-n"}, "\n    Printing...    stdin\n    Options after the last file change nothing: -n"},
+      {{"-", "-n"},
+       "\n    Printing...    stdin\n    Options after the last file change nothing: -n"},
       {{"-n", "a"}, "\n    Printing...    a"},
   };
   for (const Case& c : cases) {
@@ -142,12 +149,14 @@ TEST(Driver, EveryJobIsCompleteAndTheSameFileCanPrintTwice) {
   EXPECT_BYTES_EQ(once.out + once.out, twice.out);
   const RunResult empty = run({"empty"}, kFiles);
   EXPECT_EQ(empty.out.rfind("\x1b%@", 0), 0u);
-  EXPECT_EQ(empty.out.substr(empty.out.size() - 6), "\x1b" "P0J\x1b\\");
+  EXPECT_EQ(empty.out.substr(empty.out.size() - 6),
+            "\x1b"
+            "P0J\x1b\\");
 }
 
 TEST(Driver, KanjiShiftStateStartsClearInEveryJob) {
-  const std::map<std::string, std::string, std::less<>> files = {
-      {"open.txt", "\x1b$B\x30\x21"}, {"plain.txt", "ab\n"}};
+  const std::map<std::string, std::string, std::less<>> files = {{"open.txt", "\x1b$B\x30\x21"},
+                                                                 {"plain.txt", "ab\n"}};
   const RunResult after = run({"-kj", "open.txt", "plain.txt"}, files);
   const RunResult alone = run({"-kj", "plain.txt"}, files);
   EXPECT_EQ(after.out.substr(after.out.size() - alone.out.size()), alone.out);
@@ -163,12 +172,14 @@ TEST(Driver, NormalisedSettingsCarryToLaterFilesAndTitlesFollowEachJobsCode) {
   };
   const Case cases[] = {
       {"raised end page", {"-s3", "-e1", "a.txt", "-s1", "long"}, {"-s1", "-e3", "long"}},
-      {"two-page JIS dump turned EUC", {"-kj", "-d2", "a.txt", "-d3", "b.txt"},
+      {"two-page JIS dump turned EUC",
+       {"-kj", "-d2", "a.txt", "-d3", "b.txt"},
        {"-ke", "-d3", "b.txt"}},
       {"dump forces medium font", {"-d3", "a.txt", "-fl", "b.txt"}, {"-d3", "b.txt"}},
       // A title is written in each job's own code, so a JIS title's shifts never reach a
       // Shift-JIS job.
-      {"title in each job's code", {"-t", "\x1b$B\x30\x21", "-kj", "a.txt", "-ks", "b.txt"},
+      {"title in each job's code",
+       {"-t", "\x1b$B\x30\x21", "-kj", "a.txt", "-ks", "b.txt"},
        {"-t", "\x1b$B\x30\x21", "-ks", "b.txt"}},
   };
   std::map<std::string, std::string, std::less<>> files = kFiles;
@@ -279,18 +290,43 @@ TEST_F(DiskRun, ReadErrorEndsTheRunWithStatusTwo) {
     std::string err;  // after the banner in the standard build
   };
   const Case cases[] = {
-      {"a file", {mem}, {mem_}, false, job::Build::STANDARD,
+      {"a file",
+       {mem},
+       {mem_},
+       false,
+       job::Build::STANDARD,
        "\n    Printing...    /proc/self/mem\nCan't read /proc/self/mem: Input/output error\n"},
-      {"a file between two", {a_, mem, b_}, {a_, mem_}, false, job::Build::STANDARD,
+      {"a file between two",
+       {a_, mem, b_},
+       {a_, mem_},
+       false,
+       job::Build::STANDARD,
        "\n    Printing...    " + a_ + "\n    Printing...    /proc/self/mem" +
            "\nCan't read /proc/self/mem: Input/output error\n"},
-      {"silent", {a_, mem, b_}, {a_, mem_}, false, job::Build::SILENT,
+      {"silent",
+       {a_, mem, b_},
+       {a_, mem_},
+       false,
+       job::Build::SILENT,
        "\nCan't read /proc/self/mem: Input/output error\n"},
-      {"a dump", {"-d3", mem}, {"-d3", mem_}, false, job::Build::SILENT,
+      {"a dump",
+       {"-d3", mem},
+       {"-d3", mem_},
+       false,
+       job::Build::SILENT,
        "\nCan't read /proc/self/mem: Input/output error\n"},
-      {"standard input", {"-n"}, {"-n"}, true, job::Build::STANDARD,
+      {"standard input",
+       {"-n"},
+       {"-n"},
+       true,
+       job::Build::STANDARD,
        "\n    Printing...    stdin\nCan't read stdin: Input/output error\n"},
-      {"standard input, silent", {}, {}, true, job::Build::SILENT, "\nCan't read stdin: Input/output error\n"},
+      {"standard input, silent",
+       {},
+       {},
+       true,
+       job::Build::SILENT,
+       "\nCan't read stdin: Input/output error\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,10 +361,16 @@ TEST_F(DiskRun, LostOutputStopsTheReadingAndTheRun) {
       {"standard input", {}, true, 3, "\n    Printing...    stdin" + kWriteError},
       {"a dump of standard input", {"-d2"}, true, 3, "\n    Printing...    stdin" + kWriteError},
       {"a named file", {huge}, false, 3, "\n    Printing...    " + huge + kWriteError},
-      {"later names are not opened", {a_, "missing", b_}, false, 3,
+      {"later names are not opened",
+       {a_, "missing", b_},
+       false,
+       3,
        "\n    Printing...    " + a_ + kWriteError},
       // The read error comes before any output is written.
-      {"a read error first", {"/proc/self/mem", a_}, false, 2,
+      {"a read error first",
+       {"/proc/self/mem", a_},
+       false,
+       2,
        "\n    Printing...    /proc/self/mem\nCan't read /proc/self/mem: Input/output error\n"},
   };
   for (const Case& c : cases) {
@@ -410,8 +452,10 @@ TEST(DetectedCode, EachInputAsTheJobOfItsCode) {
     const char* file;
     const char* option;
     const char* found;
-  } inputs[] = {{"sjis.txt", "-ks", "Shift-JIS"}, {"euc.txt", "-ke", "EUC"},
-                {"jis.txt", "-kj", "JIS"},        {"utf8.txt", "-ku", "UTF-8"},
+  } inputs[] = {{"sjis.txt", "-ks", "Shift-JIS"},
+                {"euc.txt", "-ke", "EUC"},
+                {"jis.txt", "-kj", "JIS"},
+                {"utf8.txt", "-ku", "UTF-8"},
                 {"ascii.txt", "-ks", "Shift-JIS"}};
   std::vector<std::string_view> detected = {"-ka"};
   std::string expected_out;
@@ -441,11 +485,10 @@ TEST(DetectedCode, DumpsRunAsTheirCodeAllows) {
       {"jis.txt", support::convert("ISO-2022-JP", "東京の天気は晴れ。\n")},
       {"utf8.txt", kJapanese},
   };
-  const RunResult r =
-      run({"-ka", "-d2", "jis.txt", "utf8.txt"}, files, "", job::Build::STANDARD);
-  EXPECT_BYTES_EQ(run({"-ke", "-d2", "jis.txt"}, files).out +
-                      run({"-ku", "-d2", "utf8.txt"}, files).out,
-                  r.out);
+  const RunResult r = run({"-ka", "-d2", "jis.txt", "utf8.txt"}, files, "", job::Build::STANDARD);
+  EXPECT_BYTES_EQ(
+      run({"-ke", "-d2", "jis.txt"}, files).out + run({"-ku", "-d2", "utf8.txt"}, files).out,
+      r.out);
   EXPECT_NE(r.err.find("jis.txt (JIS)\n    Printing...    utf8.txt (UTF-8)\n"), std::string::npos)
       << r.err;
   EXPECT_NE(r.out.find("[  Kanji(UTF-8) ]"), std::string::npos);

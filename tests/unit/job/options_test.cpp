@@ -1,11 +1,12 @@
 // Options one at a time and in sequence: what each sets, what it refuses and what it reports.
+#include "job/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "job/messages.h"
-#include "job/options.h"
 #include "job/settings.h"
 #include "lips/sink.h"
 #include "page/geometry.h"
@@ -26,7 +27,8 @@ struct Applied {
 
 // Applies the options as the driver does: an invalid one ends with status 1 and its message,
 // help with status 0 and the usage text.
-Applied apply_all(const std::vector<std::string_view>& args, job::Build build = job::Build::STANDARD) {
+Applied apply_all(const std::vector<std::string_view>& args,
+                  job::Build build = job::Build::STANDARD) {
   Applied result;
   lips::Sink err = lips::Sink::to_string(result.err);
   const auto messages = job::make_messages(build, err);
@@ -78,16 +80,11 @@ struct Accepted {
 
 TEST(Options, PaperAndColumns) {
   const Accepted cases[] = {
-      {{"-a"}, PaperSize::A4, true, 2},
-      {{"-a0"}, PaperSize::A4, false, 1},
-      {{"-a3"}, PaperSize::A4, true, 3},
-      {{"-A1"}, PaperSize::A4, true, 1},
-      {{"-a0", "-b"}, PaperSize::B4, false, 1},
-      {{"-b3"}, PaperSize::B4, true, 3},
-      {{"-a0", "-a"}, PaperSize::A4, true, 1},
-      {{"-d3", "-a"}, PaperSize::A4, true, 3},
-      {{"-d"}, PaperSize::A4, true, 2},
-      {{"-a 3"}, PaperSize::A4, true, 3},
+      {{"-a"}, PaperSize::A4, true, 2},         {{"-a0"}, PaperSize::A4, false, 1},
+      {{"-a3"}, PaperSize::A4, true, 3},        {{"-A1"}, PaperSize::A4, true, 1},
+      {{"-a0", "-b"}, PaperSize::B4, false, 1}, {{"-b3"}, PaperSize::B4, true, 3},
+      {{"-a0", "-a"}, PaperSize::A4, true, 1},  {{"-d3", "-a"}, PaperSize::A4, true, 3},
+      {{"-d"}, PaperSize::A4, true, 2},         {{"-a 3"}, PaperSize::A4, true, 3},
   };
   for (const Accepted& c : cases) {
     const Applied r = apply_all(c.args);
@@ -216,14 +213,10 @@ TEST(Options, KanjiCodeNamedOrDetected) {
     bool detect;
   };
   const Case cases[] = {
-      {{"-ku"}, KanjiCode::UTF8, false},
-      {{"-kU"}, KanjiCode::UTF8, false},
-      {{"-ka"}, KanjiCode::SJIS, true},
-      {{"-KA"}, KanjiCode::SJIS, true},
-      {{"-ke", "-ka"}, KanjiCode::EUC, true},
-      {{"-ka", "-ku"}, KanjiCode::UTF8, false},
-      {{"-ka", "-kj"}, KanjiCode::JIS, false},
-      {{"-ku", "-ks"}, KanjiCode::SJIS, false},
+      {{"-ku"}, KanjiCode::UTF8, false},       {{"-kU"}, KanjiCode::UTF8, false},
+      {{"-ka"}, KanjiCode::SJIS, true},        {{"-KA"}, KanjiCode::SJIS, true},
+      {{"-ke", "-ka"}, KanjiCode::EUC, true},  {{"-ka", "-ku"}, KanjiCode::UTF8, false},
+      {{"-ka", "-kj"}, KanjiCode::JIS, false}, {{"-ku", "-ks"}, KanjiCode::SJIS, false},
   };
   for (const Case& c : cases) {
     const Applied r = apply_all(c.args);
@@ -236,9 +229,10 @@ TEST(Options, KanjiCodeNamedOrDetected) {
 
 TEST(Options, InvalidOptionsNameTheArgumentAndEndWithStatusOne) {
   const std::vector<std::vector<std::string_view>> cases = {
-      {"-a4"}, {"-a-1"}, {"-b0"}, {"-b4"}, {"-c0"}, {"-c256"}, {"-a0", "-d"}, {"-b1", "-d"},
-      {"-d4"}, {"-e30001"}, {"-e99999999999"}, {"-f"}, {"-fx"}, {"-i33"}, {"-i0"}, {"-i-4"},
-      {"-s0"}, {"-s-1"}, {"-q"}, {"-"}, {"-\xff"}, {"-t"}, {"-T"},
+      {"-a4"},       {"-a-1"}, {"-b0"},     {"-b4"},           {"-c0"}, {"-c256"}, {"-a0", "-d"},
+      {"-b1", "-d"}, {"-d4"},  {"-e30001"}, {"-e99999999999"}, {"-f"},  {"-fx"},   {"-i33"},
+      {"-i0"},       {"-i-4"}, {"-s0"},     {"-s-1"},          {"-q"},  {"-"},     {"-\xff"},
+      {"-t"},        {"-T"},
   };
   for (const auto& args : cases) {
     const Applied r = apply_all(args);
@@ -296,8 +290,8 @@ TEST(Options, HelpShowsTheCurrentValuesAndEndsWithStatusZero) {
   const struct {
     const char* option;
     const char* shown;
-  } values[] = {{"-i#", "(8)"}, {"-s#", "(3)"}, {"-e#", "(9)"}, {"-c#", "(2)"},
-                {"-t TITLE", "(stdin)"}};
+  } values[] = {
+      {"-i#", "(8)"}, {"-s#", "(3)"}, {"-e#", "(9)"}, {"-c#", "(2)"}, {"-t TITLE", "(stdin)"}};
   for (const auto& v : values) {
     const std::string line = usage_line(r.err, v.option);
     EXPECT_EQ(line.size() > 4 ? line.substr(line.size() - std::string(v.shown).size()) : "",

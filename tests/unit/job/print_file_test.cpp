@@ -48,9 +48,9 @@ TEST(NormaliseSettings, DumpModeForcesItsConfiguration) {
   EXPECT_EQ(settings.font_size, lips::FontSize::MEDIUM);
   EXPECT_FALSE(settings.line_numbers);
   EXPECT_EQ(settings.kanji_code, KanjiCode::EUC) << "the two-page dump reads EUC for JIS";
-  EXPECT_EQ(bytes.find(dcs("21;240;2J") + "\x1b<\x0f" + dcs("zA1224M.N_USA") + "\x0e" +
-                       dcs("zK24M.J83")),
-            3u);
+  EXPECT_EQ(
+      bytes.find(dcs("21;240;2J") + "\x1b<\x0f" + dcs("zA1224M.N_USA") + "\x0e" + dcs("zK24M.J83")),
+      3u);
 
   job::JobSettings three;
   three.dump_mode = true;

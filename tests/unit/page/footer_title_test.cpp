@@ -54,8 +54,12 @@ TEST(FooterTitle, PrinterFormOfEachCode) {
 
       // An 8-bit byte that is no character of the code (a printer obeys 80-9F as controls) is a
       // geta mark; outside a JIS kanji run the mark invokes the kanji set for itself alone.
-      {"sjis c1 csi and bytes of no character", KanjiCode::SJIS, "\x9b" "2J\x80\xa0\xfd",
-       "\x81\xac" "2J\x81\xac\x81\xac\x81\xac", 10},
+      {"sjis c1 csi and bytes of no character", KanjiCode::SJIS,
+       "\x9b"
+       "2J\x80\xa0\xfd",
+       "\x81\xac"
+       "2J\x81\xac\x81\xac\x81\xac",
+       10},
       {"euc c1 bytes", KanjiCode::EUC, "\x9b\xa1\x85", "\xa2\xae\xa2\xae\xa2\xae", 6},
       {"euc ss2 before a0", KanjiCode::EUC, "\x8e\xa0", "\xa2\xae\xa2\xae", 4},
       {"euc ss3 character", KanjiCode::EUC, "\x8f\xb0\xa1x", "\xa2\xaex", 3},
@@ -135,8 +139,10 @@ TEST(FooterTitle, CutAfterWholeCharactersToFitTheRoom) {
        4},
       {"caret kept whole", KanjiCode::SJIS, "a\001bcdef", 5, "a...", 4},
       {"geta kept whole", KanjiCode::SJIS, "ab\x81 cdef", 7, "ab\x81\xac...", 7},
-      {"jis geta outside a run kept whole", KanjiCode::JIS, "a\x9b" "bcdef", 6,
-       "a\x1bn\x22\x2e\x0f...", 6},
+      {"jis geta outside a run kept whole", KanjiCode::JIS,
+       "a\x9b"
+       "bcdef",
+       6, "a\x1bn\x22\x2e\x0f...", 6},
       // A JIS run cut inside is closed before the dots.
       {"jis run cut inside", KanjiCode::JIS, "\x1b$B\x30\x21\x30\x22\x30\x23", 5,
        "\x1bn\x30\x21\x0f...", 5},

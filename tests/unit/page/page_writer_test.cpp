@@ -420,8 +420,8 @@ TEST(PageWriter, PageInRangeCountsSheets) {
   for (const Case& c : cases) {
     Pages pages(with_range(c.pages_per_sheet, c.first_sheet, c.last_sheet));
     EXPECT_EQ(pages.writer.page_in_range(c.page), c.in_range)
-        << "page " << c.page << ", pages a sheet " << c.pages_per_sheet << ", sheets " << c.first_sheet << " to "
-        << c.last_sheet;
+        << "page " << c.page << ", pages a sheet " << c.pages_per_sheet << ", sheets "
+        << c.first_sheet << " to " << c.last_sheet;
   }
 }
 
