@@ -20,11 +20,6 @@
 namespace job {
 namespace {
 
-// Whether a title is valid UTF-8 holding a byte of 0x80 or more.
-bool reads_as_utf8(std::string_view title) {
-  return encoding::looks_like_utf8(title, false);
-}
-
 // The system's message for an error number, in the C locale the programs run in.
 std::string_view reason(int error) {
   return std::strerror(error != 0 ? error : EIO);
@@ -207,10 +202,10 @@ class Driver {
     bool utf8 = names == encoding::KanjiCode::UTF8 || (io_.title_utf8 && job.title_given);
     if (file_name && !job.title_given) {
       const std::string_view tail = encoding::file_title(*file_name, encoding::KanjiCode::UTF8);
-      utf8 = utf8 || (!io_.legacy_locale && reads_as_utf8(tail));
+      utf8 = utf8 || (!io_.legacy_locale && encoding::looks_like_utf8(tail, false));
       job.title = utf8 ? tail : encoding::file_title(*file_name, names);
     } else if (job.title_given) {
-      utf8 = utf8 || (!io_.legacy_locale && reads_as_utf8(job.title));
+      utf8 = utf8 || (!io_.legacy_locale && encoding::looks_like_utf8(job.title, false));
     }
     // A UTF-8 title is converted to the code the printer reads, for a job in any code.
     if (utf8) {

@@ -63,6 +63,8 @@ using Apply = bool (*)(JobSettings& settings, std::string_view rest);
 struct Option {
   char letter;  // lower case
   Apply apply;
+  // Takes nothing after its letter: the rest of the argument holds more options.
+  bool flag = false;
 };
 
 constexpr Option kOptions[] = {
@@ -129,25 +131,23 @@ constexpr Option kOptions[] = {
      [](JobSettings& s, std::string_view) {
        s.line_numbers = true;
        return true;
-     }},
+     },
+     true},
     {'x',
      [](JobSettings& s, std::string_view) {
        s.strip_escapes = true;
        return true;
-     }},
+     },
+     true},
     {'s', [](JobSettings& s,
              std::string_view rest) { return number_in(rest, s.first_sheet, 1, INT32_MAX); }},
     {'3',
      [](JobSettings& s, std::string_view) {
        s.lips3 = true;
        return true;
-     }},
+     },
+     true},
 };
-
-// Options that take nothing after their letter: the rest of the argument holds more options.
-bool is_flag(char letter) {
-  return letter == 'n' || letter == '3' || letter == 'x';
-}
 
 // Applies the options in `letters`, the argument at args[position] from a letter on.
 OptionResult apply_letters(JobSettings& settings, std::span<const std::string_view> args,
@@ -168,7 +168,7 @@ OptionResult apply_letters(JobSettings& settings, std::span<const std::string_vi
   }
   for (const Option& option : kOptions) {
     if (option.letter != letter) continue;
-    if (is_flag(letter)) {
+    if (option.flag) {
       option.apply(settings, {});
       if (rest.empty()) return {OptionOutcome::APPLIED, position};
       return apply_letters(settings, args, position, rest);

@@ -20,16 +20,18 @@ PageWriter::PageWriter(lips::PrinterStream& out, const PageSetup& setup)
       geometry_(page_geometry(setup.layout, setup.font)),
       title_(setup.title, setup.code) {}
 
-bool PageWriter::page_in_range(int32_t page) const {
+int64_t PageWriter::sheet_of(int32_t page) const {
   const int32_t pages_per_sheet = setup_.layout.pages_per_sheet;
-  const int64_t sheet = (int64_t{page} + pages_per_sheet - 1) / pages_per_sheet;
+  return (int64_t{page} + pages_per_sheet - 1) / pages_per_sheet;
+}
+
+bool PageWriter::page_in_range(int32_t page) const {
+  const int64_t sheet = sheet_of(page);
   return sheet >= setup_.first_sheet && sheet <= setup_.last_sheet;
 }
 
 bool PageWriter::past_range(int32_t page) {
-  const int32_t pages_per_sheet = setup_.layout.pages_per_sheet;
-  const int64_t sheet = (int64_t{page} + pages_per_sheet - 1) / pages_per_sheet;
-  if (sheet > setup_.last_sheet) range_ended_ = true;
+  if (sheet_of(page) > setup_.last_sheet) range_ended_ = true;
   return range_ended_;
 }
 

@@ -77,6 +77,9 @@ class PageWriter {
   void finish_last_page(int32_t page, bool has_lines);
 
  private:
+  // The sheet, counted from 1, that logical page `page` stands on.
+  int64_t sheet_of(int32_t page) const;
+
   lips::PrinterStream& out_;
   PageSetup setup_;
   PageGeometry geometry_;

@@ -142,13 +142,9 @@ LineReader::LineReader(input::InputStream& input, page::LineBuffer& line,
   for (int state = 0; state < 2; ++state) {
     for (int c = 0; c < 256; ++c) {
       const auto byte = static_cast<unsigned char>(c);
-      encoding::ByteClass kind;
-      if (jis) {
-        kind = state == 0                      ? encoding::classify_jis_single(byte)
-               : encoding::jis_pair_byte(byte) ? encoding::PAIR_WIDE
-                                               : encoding::NO_CHARACTER;
-      } else {
-        kind = encoding::classify_byte(settings.code, byte);
+      encoding::ByteClass kind = encoding::classify_byte(settings.code, byte);
+      if (jis && state == 1) {
+        kind = encoding::jis_pair_byte(byte) ? encoding::PAIR_WIDE : encoding::NO_CHARACTER;
       }
       plain_[state][c] = !encoding::is_control(byte) && kind == encoding::SINGLE;
       pair_width_[state][c] = kind == encoding::PAIR_WIDE || kind == encoding::PAIR_NARROW
